@@ -1,0 +1,151 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <mutex>
+#include <span>
+
+#include "platform/shared.h"
+#include "platform/usb_device.h"
+#include "transport/registers.h"
+
+namespace oru {
+
+// The part of a camera object that talks to the camera. Any thread may call it. While the device
+// is closed every request fails at once. A bool result says whether the (last) transfer completed.
+class CCameraFX3 {
+public:
+    CCameraFX3() = default;
+    CCameraFX3(const CCameraFX3&) = delete;
+    CCameraFX3& operator=(const CCameraFX3&) = delete;
+    ~CCameraFX3();
+
+    bool OpenDevice(const UsbDeviceInfo& device);
+    void CloseDevice();
+    bool IsOpen() const { return bOpened; }
+    bool ResetDevice();
+    // Closes the device and makes it enumerate again.
+    void CycleDevice();
+
+    // For the capture thread alone.
+    UsbDevice& BulkEndPoint() { return usbDevice; }
+    bool ResetEndPoint();
+
+    // Keeps other threads' requests out of a group of requests. It nests.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> LockBus() {
+        return std::unique_lock(csUSB);
+    }
+
+    bool SendRequest(VendorRequest request, std::span<const uint8_t> data = {});
+    bool ReadRequest(VendorRequest request, std::span<uint8_t> data);
+    bool SendCMD(uint8_t code);
+    bool StartSensorStreaming();
+    bool StopSensorStreaming();
+    bool LongExpOn();
+    bool LongExpOff();
+    bool SetFrameBlockCount(int frameBytes);
+
+    bool GetFirmwareVer(uint8_t* version);
+    bool GetFPGAVer();  // into usFPGAVer and ucFPGAVerDigits
+    bool IsUSB3Host();
+
+    // Sensors with 8-bit registers. Values are cut to the register's or the field's width.
+    bool WriteSensorReg8(uint16_t reg, uint32_t value);
+    bool ReadSensorReg8(uint16_t reg, uint8_t* value);  // 0 on failure
+    bool WriteSensorField(RegField field, uint32_t value);
+    // Reads the register (0 on failure), clears and sets bits, and writes it back.
+    bool UpdateSensorReg8(uint16_t reg, uint8_t clear, uint8_t set);
+    bool WriteSensorTable8(std::span<const RegTableRow> table);
+    bool WriteSensorTable8(std::initializer_list<RegTableRow> table);
+
+    // Sensors with 16-bit registers.
+    bool WriteSensorReg16(uint16_t reg, uint32_t value);
+    bool ReadSensorReg16(uint16_t reg, uint16_t* value);  // 0 on failure
+    bool WriteSensorRegBits16(uint16_t reg, uint8_t lowBit, uint8_t highBit, uint16_t value);
+    bool WriteSensorTable16(std::span<const RegTableRow> table);
+    bool WriteSensorTable16(std::initializer_list<RegTableRow> table);
+
+    // The FPGA. Reads and writes both keep the register's shadow byte.
+    bool WriteFPGAReg(uint8_t reg, uint32_t value);
+    bool ReadFPGAReg(uint8_t reg, uint8_t* value);  // untouched on failure
+    uint8_t FPGAShadow(uint8_t reg);
+    // One read, change and write. If the read fails, the shadow stands in for the register.
+    bool UpdateFPGAReg(uint8_t reg, uint8_t clear, uint8_t set);
+    bool SetFPGABits(FpgaBits bits, bool on = true);
+    bool ClearFPGABits(FpgaBits bits) { return SetFPGABits(bits, false); }
+    bool WriteFPGABytes(RegField field, uint32_t value);  // without the latch
+    bool WriteFPGAField(RegField field, uint32_t value);  // inside the latch
+    // While on, no write to the control register can clear fpga::kTriggered: long exposures share
+    // that bit with the trigger modes, and leaving them must not disarm the trigger.
+    void PinFPGATriggerBit(bool on);
+
+    bool SetFPGAStartX(int column);
+    bool SetFPGAWidth(int width);
+    bool SetFPGAStartY(int line);
+    bool SetFPGAHeight(int height);
+    bool SetFPGAChannelAdjust(int topLeft, int topRight, int bottomLeft, int bottomRight);
+    bool SetFPGAVMAX(uint32_t lines);
+    bool SetFPGAPkg(int clocks);
+    bool SetFPGABandWidth(float rate);
+    bool SetFPGAExposure(uint32_t time);
+    bool SetTrigOutDelay0(uint32_t time);
+    bool SetTrigOutDuration0(uint32_t time);
+    bool SetTrigOutDelay1(uint32_t time);
+    bool SetTrigOutDuration1(uint32_t time);
+    bool SetFPGAFrameSize(uint32_t words);
+    bool SendSoftTrigger(bool start);
+    bool FPGADDRTest();
+
+    // The SPI flash.
+    bool SetSPIOwner(bool camera);
+    bool ReadSPIFlash(uint32_t address, std::span<uint8_t> data);
+    bool WriteSPIFlash(uint32_t address, std::span<const uint8_t> page);
+    int EraseSPISector();  // 0 erased, 1 failed
+
+    // The controller of the USB 2.0 cameras. Nothing is sent unless the image is well formed and,
+    // for an update, the EEPROM-writer program is complete.
+    bool LoadFX2Image(std::span<const uint8_t> image);
+    bool UpdateFX2Firmware(std::span<const uint8_t> image, std::span<const uint8_t> eepromWriter);
+
+    Shared<uint8_t> ucFirmwareVer;
+    Shared<bool> bLongExpSignal;
+    uint16_t usFPGAVer = 0;
+    std::array<uint8_t, 4> ucFPGAVerDigits{};
+
+private:
+    std::recursive_mutex csUSB;  // the last in the lock order
+    UsbDevice usbDevice;
+    Shared<bool> bOpened;                  // changed under csUSB
+    std::array<uint8_t, 256> ucFPGAReg{};  // csUSB; the value last read or written
+    bool bTriggerBitPinned = false;        // csUSB
+};
+
+// For its scope, the sensor's hold register is 1 and no other thread reaches the camera, so the
+// writes in between take effect together.
+class SensorHold {
+public:
+    SensorHold(CCameraFX3& camera, uint16_t holdRegister);
+    ~SensorHold() { Release(); }
+    // Ends the hold early, for callers that report the result of this write.
+    bool Release();
+
+private:
+    CCameraFX3& transport;
+    uint16_t reg;
+    std::unique_lock<std::recursive_mutex> bus;
+};
+
+// The same for the FPGA's latch, around several fields.
+class FpgaLatch {
+public:
+    explicit FpgaLatch(CCameraFX3& camera);
+    ~FpgaLatch() { Release(); }
+    bool Release();
+
+private:
+    CCameraFX3& transport;
+    std::unique_lock<std::recursive_mutex> bus;
+};
+
+}  // namespace oru
