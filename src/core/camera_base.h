@@ -68,10 +68,12 @@ public:
 
     // capture_control.cpp
     bool Initialise();
-    bool MoveRegion(int x, int y);  // binned pixels
     bool StartCapture(bool snap);
     bool StopCapture();
     bool IsCaptureThreadAlive() const { return thrWorking.IsAlive() || thrTrigger.IsAlive(); }
+
+    // region.cpp
+    bool MoveRegion(int x, int y);  // binned pixels
 
     // frame_output.cpp. False when no frame of the current region came within `waitMs` (-1 is no
     // limit), or `image` is too small for it.
@@ -105,7 +107,10 @@ public:
     // --- For the capture threads.
 
     FrameGeometry GetGeometry() const;
-    bool ReConnectCamera();
+    // The size of a frame as the camera sends it.
+    int Columns() const { return GetGeometry().WireWidth(); }
+    int Rows() const { return GetGeometry().WireHeight(); }
+    bool ReConnectCamera(const RunFlag& run);
     // auto_exposure.cpp. The two steps take csControl as a worker, and need a whole frame of the
     // running capture. AutoAdjust runs those of them that are switched on.
     void AutoExpGain(std::span<const uint8_t> frame);
@@ -146,17 +151,27 @@ protected:
     // Starts the cooler's thread with the power off, on the models that have one.
     virtual void StartCooling() {}
 
-    // The default takes the model's bins, and windows of an even height and a width that is a
-    // multiple of 8. It is asked only about windows that are not empty and fit the sensor.
+    // The default takes windows whose unbinned height is even and width a multiple of 8. It is
+    // asked only about the model's bins, and windows that are not empty and fit the sensor.
     virtual bool AcceptsRegion(const Region& region) const;
     // Stores an accepted region and programs the camera for it. No capture runs meanwhile.
     virtual void ProgramRegion(const Region& region) = 0;
     // Runs `change` with the capture stopped. Video is started again, and false says that this
     // failed; a single exposure ends as failed. It nests.
     bool WithCaptureStopped(const std::function<void()>& change);
+    // Stores size, bin and format, with b16Bit to match.
+    void StoreRegion(const Region& region);
+    // Stores the start of the window: not negative, cut down to the steps, and then moved back if
+    // the window would pass the sensor's edge.
+    void StoreStartPos(int x, int y, int xStep, int yStep);
+    // SetStartPos with the start that centres the window.
+    void CentreWindow();
+    // Programs the current region again and keeps its place, as after a change of readout mode.
+    void ReapplyRegion();
 
-    // The capture threads of the free-running and the trigger modes. When one returns, the
-    // exposure status becomes iSnapResult, or failed if the thread has not set that.
+    // The capture threads of the free-running and the trigger modes. They start with an empty ring
+    // and no dropped frames. When one returns, the dropped count is cleared and the exposure status
+    // becomes iSnapResult, or failed if the thread has not set that.
     virtual void WorkingFunc(const RunFlag& run) = 0;
     virtual void TriggerFunc(const RunFlag& /*run*/) {}
     virtual void SetGainExpFunc(const RunFlag& run);
@@ -191,7 +206,7 @@ private:
 
     void InitBuffers();
     void RunCaptureThread(void (CCameraBase::*body)(const RunFlag&), const RunFlag& run);
-    bool ReadFrame(std::span<uint8_t> frame, uint32_t epoch, int waitMs);
+    bool SkipToWholeFrame(std::span<uint8_t> frame, uint32_t epoch, int waitMs);
 
     int iOpenIndex = 0;
     Shared<bool> bHPCOn;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -64,13 +63,19 @@ public:
     Result InsertBuff(std::span<const uint8_t> data, const FrameMarks& marks, bool stitch = false);
     void WaitForCopy();
     // The stream had a gap: what comes next does not continue the last buffer.
-    void DropCarry() { bHaveCarry = false; }
+    void DropCarry() {
+        WaitForCopy();
+        bHaveCarry = false;
+    }
 
-    // Takes the oldest frame, waiting up to `waitMs` (negative: no limit) for one of that epoch.
+    // Waits up to `waitMs` (negative: no limit) for a frame of that epoch, or for the epoch's end.
+    bool WaitForFrame(uint32_t epochNumber, int waitMs);
+    // Waits likewise, and takes the oldest frame.
     bool ReadBuff(std::span<uint8_t> destination, uint32_t epochNumber, int waitMs);
     // Whether the frame that will be read next begins with `value`. It stays in the ring.
     bool IsBuffHeadCorrect(uint32_t value, int waitMs);
 
+    // Emptying the ring is for the capture thread, or for anyone while no capture runs.
     void ResetCirBuff();
     Epoch CurrentEpoch();
     // Empties the ring and begins a new epoch if the geometry differs, and says whether it did.
@@ -80,25 +85,27 @@ private:
     struct Slot {
         std::mutex csSlot;  // held while the bytes are copied in or out
         std::unique_ptr<uint8_t[]> pSlot;
+        size_t bytes = 0;
     };
 
     Result InsertMisaligned(std::span<const uint8_t> data, const FrameMarks& marks);
     bool ContinuesCarry(std::span<const uint8_t> data, const FrameMarks& marks) const;
-    std::optional<size_t> FindHead(std::span<const uint8_t> data, uint16_t mark) const;
     Result StartCopy(std::span<const uint8_t> data);
     void InsertBufThd();
+    void Empty();
+    bool WaitForFrame(std::unique_lock<std::mutex>& ring, uint32_t epochNumber, int waitMs);
 
     const size_t iSlotBytes;
     std::array<Slot, 2> slots;
 
-    std::mutex csRing;  // guards the rest of this group; taken after a slot's lock
+    std::mutex csRing;  // guards the rest of this group; a slot's lock may be taken under it
     std::condition_variable changed;
     int iFilled = 0;
     int iReadSlot = 0;
-    uint32_t resets = 0;
     Epoch epoch;
 
     // These belong to the capture thread, and to the copy thread while that runs.
+    int iWriteSlot = 0;
     std::span<const uint8_t> pIncoming;
     std::vector<uint8_t> pCarry;  // the beginning of a frame, from the end of the last buffer
     bool bHaveCarry = false;

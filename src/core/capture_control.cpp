@@ -1,0 +1,89 @@
+// Starting and stopping the capture threads, and the changes that need them stopped.
+#include "core/camera_base.h"
+
+namespace oru {
+
+bool CCameraBase::StartCapture(bool snap) {
+    const std::lock_guard lock(csControl);
+    if (!IsOpen()) {
+        // A single exposure that cannot start must not leave the status of an earlier one.
+        if (snap && !IsCaptureThreadAlive()) {
+            iExpStatus = ORU_SNAP_ERROR;
+        }
+        return false;
+    }
+    if (IsCaptureThreadAlive()) {
+        return true;
+    }
+    bSnapMode = snap;
+    iExpStatus = ORU_SNAP_BUSY;
+    iSnapResult = ORU_SNAP_BUSY;
+    iDroppedFrames = 0;
+    if (buffersReady) {
+        // Here rather than in the thread, so that no caller can fetch a frame of the last capture.
+        pCirBuf->SetGeometry(GetGeometry());
+        pCirBuf->ResetCirBuff();
+    }
+    DebugLog("CCameraBase::StartCapture", "start capture create thread\n");
+    if (!(iCameraMode == ORU_CAPMODE_FREERUN ? thrWorking : thrTrigger).Start()) {
+        iExpStatus = ORU_SNAP_ERROR;
+        return false;
+    }
+    return true;
+}
+
+void CCameraBase::RunCaptureThread(void (CCameraBase::*body)(const RunFlag&), const RunFlag& run) {
+    const auto finish = [this] {
+        StopSetGainExpThr();
+        pCirBuf->WaitForCopy();
+        iDroppedFrames = 0;
+        iExpStatus = iSnapResult == ORU_SNAP_DONE ? ORU_SNAP_DONE : ORU_SNAP_ERROR;
+    };
+    try {
+        (this->*body)(run);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+bool CCameraBase::StopCapture() {
+    constexpr const char* kName = "CCameraBase::StopCapture";
+    const std::lock_guard lock(csControl);
+    if (!IsCaptureThreadAlive()) {
+        return true;
+    }
+    const bool open = IsOpen();
+    if (open && !bSnapMode) {
+        SaveSetting();
+    }
+    DebugLog(kName, "stop capture\n");
+    DebugLog(kName, ">> wait Working thread exit\n");
+    csControl.WhileLent([this] {
+        thrWorking.Stop();
+        thrTrigger.Stop();
+    });
+    DebugLog(kName, "<< wait Working thread exit\n");
+    return open;
+}
+
+bool CCameraBase::WithCaptureStopped(const std::function<void()>& change) {
+    const std::lock_guard lock(csControl);
+    const bool wasVideo = IsCaptureThreadAlive() && !bSnapMode;
+    StopCapture();
+    change();
+    RemapCorrections();
+    // A finished exposure that nobody has collected does not survive a change of its shape.
+    if (buffersReady && pCirBuf->SetGeometry(GetGeometry()) && iExpStatus == ORU_SNAP_DONE) {
+        iExpStatus = ORU_SNAP_ERROR;
+    }
+    return !wasVideo || StartCapture(false);
+}
+
+bool CCameraBase::Initialise() {
+    bool initialised = false;
+    return WithCaptureStopped([&] { initialised = InitCamera(); }) && initialised;
+}
+
+}  // namespace oru
