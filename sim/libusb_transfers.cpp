@@ -1,0 +1,146 @@
+// libusb's calls for moving data.
+#include <cstdlib>
+#include <utility>
+
+#include "bus.h"
+
+using oru::sim::Attachment;
+using oru::sim::Bus;
+using oru::sim::Clock;
+
+namespace {
+
+// As in libusb, the callbacks of one context never run side by side.
+void RunCallbacks(libusb_context& context, std::unique_lock<std::mutex>& lock) {
+    const std::vector<libusb_transfer*> finished = std::exchange(context.finished, {});
+    context.inCallbacks = true;
+    lock.unlock();
+    for (libusb_transfer* transfer : finished) {
+        transfer->callback(transfer);
+    }
+    lock.lock();
+    context.inCallbacks = false;
+    ++context.rounds;
+    Bus::Get().changed.notify_all();
+}
+
+int CheckEndpoint(libusb_device_handle* handle, uint8_t endpoint) {
+    const Attachment& attachment = *handle->device->attachment;
+    if (!attachment.present) {
+        return LIBUSB_ERROR_NO_DEVICE;
+    }
+    const bool usable = attachment.claimedBy == handle && endpoint == attachment.Endpoint();
+    return usable ? LIBUSB_SUCCESS : LIBUSB_ERROR_NOT_FOUND;
+}
+
+}  // namespace
+
+extern "C" {
+
+int libusb_control_transfer(libusb_device_handle* handle, uint8_t type, uint8_t code,
+                            uint16_t value, uint16_t index, unsigned char* data, uint16_t length,
+                            unsigned int /*timeout*/) {
+    oru::sim::Request request{.code = code,
+                              .value = value,
+                              .index = index,
+                              .in = (type & LIBUSB_ENDPOINT_IN) != 0,
+                              .data = std::vector<uint8_t>(length),
+                              .thread = oru::sim::ThisThread(),
+                              .pauseMs = oru::sim::TakePause()};
+    if (!request.in) {
+        std::copy_n(data, length, request.data.begin());
+    }
+
+    Bus& bus = Bus::Get();
+    const std::scoped_lock lock(bus.mutex);
+    const Attachment& attachment = *handle->device->attachment;
+    if (!attachment.present) {
+        return LIBUSB_ERROR_NO_DEVICE;
+    }
+    const bool isVendorRequest = (type & ~LIBUSB_ENDPOINT_IN) == LIBUSB_REQUEST_TYPE_VENDOR;
+    if (!isVendorRequest || !attachment.device->Handle(request)) {
+        return LIBUSB_ERROR_PIPE;
+    }
+    if (request.in) {
+        std::ranges::copy(request.data, data);
+    }
+    if (std::exchange(attachment.device->restarting, false)) {
+        bus.Reenumerate(attachment.device);
+    }
+    if (!attachment.reads.empty()) {
+        bus.changed.notify_all();
+    }
+    return length;
+}
+
+libusb_transfer* libusb_alloc_transfer(int /*isoPackets*/) {
+    return static_cast<libusb_transfer*>(std::calloc(1, sizeof(libusb_transfer)));
+}
+
+void libusb_free_transfer(libusb_transfer* transfer) {
+    std::free(transfer);
+}
+
+int libusb_submit_transfer(libusb_transfer* transfer) {
+    const std::scoped_lock lock(Bus::Get().mutex);
+    if (transfer->type != LIBUSB_TRANSFER_TYPE_BULK) {
+        return LIBUSB_ERROR_NOT_SUPPORTED;
+    }
+    if (const int error = CheckEndpoint(transfer->dev_handle, transfer->endpoint)) {
+        return error;
+    }
+    return Bus::Get().Submit(*transfer->dev_handle->device->attachment, transfer);
+}
+
+int libusb_cancel_transfer(libusb_transfer* transfer) {
+    const std::scoped_lock lock(Bus::Get().mutex);
+    return Bus::Get().Cancel(transfer);
+}
+
+int libusb_clear_halt(libusb_device_handle* handle, unsigned char endpoint) {
+    const std::scoped_lock lock(Bus::Get().mutex);
+    if (const int error = CheckEndpoint(handle, endpoint)) {
+        return error;
+    }
+    oru::sim::Device& device = *handle->device->attachment->device;
+    ++device.counters.pipeResets;
+    device.frames.ResetPipe();
+    return LIBUSB_SUCCESS;
+}
+
+int libusb_handle_events_timeout_completed(libusb_context* given, timeval* timeout,
+                                           int* completed) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeout->tv_sec) +
+                                       std::chrono::microseconds(timeout->tv_usec);
+    Bus& bus = Bus::Get();
+    std::unique_lock lock(bus.mutex);
+    libusb_context& context = bus.ContextOrDefault(given);
+    for (const uint64_t round = context.rounds; context.rounds == round;) {
+        Clock::time_point wake = deadline;
+        if (!context.inCallbacks) {
+            if ((completed != nullptr && *completed != 0) ||
+                std::exchange(context.interrupted, false)) {
+                break;
+            }
+            wake = std::min(wake, bus.Advance());
+            if (!context.finished.empty()) {
+                RunCallbacks(context, lock);
+                break;
+            }
+        }
+        if (Clock::now() >= deadline) {
+            break;
+        }
+        bus.changed.wait_until(lock, wake);
+    }
+    return LIBUSB_SUCCESS;
+}
+
+void libusb_interrupt_event_handler(libusb_context* context) {
+    Bus& bus = Bus::Get();
+    const std::scoped_lock lock(bus.mutex);
+    bus.ContextOrDefault(context).interrupted = true;
+    bus.changed.notify_all();
+}
+
+}  // extern "C"
