@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "cooling/cooler_table.h"
+#include "cooling/regulator.h"
 #include "core/camera_base.h"
 
 namespace oru {
@@ -24,6 +26,33 @@ protected:
     // Limits the drive to the table's row nearest to `lowestCode`. Lower codes cool harder.
     void InitCooling(int lowestCode);
     void StartCooling() override;
+
+private:
+    // The cooler's thread. It never takes csControl.
+    void AutoTempFunc(const RunFlag& run);
+    void StopAutoTempThr();
+
+    // These run under csCooler. A bool result is false when the camera missed a write.
+    void PID_init(bool on, int target);
+    void AutoTemp(float temperature);
+    void StepPowerToNextCode(float output);
+    bool SetPowerPerc(float percent);
+    bool SetDA(int code);
+
+    bool HasFanSwitch() const;
+    bool SetFan(bool on);
+    bool GetFan();
+    void SetLensHeat(bool on);
+    bool GetLensHeat();
+
+    std::mutex csCooler;      // guards the five below, and changes to the cooler's ThermalState
+    CoolerPoint fullPower{};  // the drive at 100 %
+    int iDA = -1;             // the drive last asked for, on the camera's own scale
+    int iLastDA = -1;         // the drive that the camera is known to have; -1 when none is
+    RateFilter rateFilter;
+    CoolerPid regulator;
+
+    ThreadCtrl thrAutoTemp;
 };
 
 }  // namespace oru

@@ -47,6 +47,12 @@ struct RegField {
     ByteOrder order = ByteOrder::kLowFirst;
 };
 
+// The part of `value` that belongs in the register `offset` places above the field's address.
+constexpr uint8_t FieldByte(RegField field, uint32_t value, int offset) {
+    const int place = field.order == ByteOrder::kLowFirst ? offset : field.bytes - 1 - offset;
+    return static_cast<uint8_t>(uint64_t{value} >> 8 * place);
+}
+
 // One or more bits of an FPGA register.
 struct FpgaBits {
     uint8_t reg;
@@ -125,4 +131,12 @@ constexpr RegField kTrigOutDuration1{60, 4};
 constexpr RegField kFrameWords{64, 4};
 
 }  // namespace fpga
+
+namespace flash {
+constexpr uint32_t kPageBytes = 256;
+constexpr uint32_t kHotPixelTable = 0x40000;
+constexpr uint32_t kUserIdPage = 0x70000;
+constexpr uint16_t kUserIdSector = 7;  // the ID page is its first
+}  // namespace flash
+
 }  // namespace oru
