@@ -135,8 +135,6 @@ void CCameraBase::SetGainExpFunc(const RunFlag& run) {
 }
 
 void CCameraBase::StartSetGainExpThr() {
-    // It must not measure what an earlier capture, or nobody, left in the buffer.
-    std::ranges::fill(pAEFrame.first(GetGeometry().FrameBytes()), 0);
     thrSetGainExp.Start();
 }
 

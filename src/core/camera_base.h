@@ -211,8 +211,8 @@ private:
     int iOpenIndex = 0;
     Shared<bool> bHPCOn;
     Shared<bool> bCutDark;
-    std::string szBMPPath;      // csControl
-    bool bDebugPrint = false;   // csControl
+    std::string szBMPPath;       // csControl
+    bool bDebugPrint = false;    // csControl
     int32_t iLastExpValue = -1;  // csControl; the last exposure request that succeeded
     bool bLastExpAuto = false;
     std::minstd_rand aeJitter;  // csControl

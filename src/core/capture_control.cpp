@@ -1,4 +1,6 @@
 // Starting and stopping the capture threads, and the changes that need them stopped.
+#include <algorithm>
+
 #include "core/camera_base.h"
 
 namespace oru {
@@ -23,6 +25,10 @@ bool CCameraBase::StartCapture(bool snap) {
         // Here rather than in the thread, so that no caller can fetch a frame of the last capture.
         pCirBuf->SetGeometry(GetGeometry());
         pCirBuf->ResetCirBuff();
+        if (!snap) {
+            // Nor must auto exposure measure what that capture, or nobody, left in its buffer.
+            std::ranges::fill(pAEFrame.first(GetGeometry().FrameBytes()), 0);
+        }
     }
     DebugLog("CCameraBase::StartCapture", "start capture create thread\n");
     if (!(iCameraMode == ORU_CAPMODE_FREERUN ? thrWorking : thrTrigger).Start()) {

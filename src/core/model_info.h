@@ -110,14 +110,17 @@ constexpr Record With(Record record, Change change) {
     return record;
 }
 
-constexpr ModelInfo Named(ModelInfo info, ModelName name) {
-    info.name = name;
-    return info;
+// These two take a sensor's record of an edition, which holds its ModelInfo as `info`.
+template <typename Edition>
+constexpr Edition Named(Edition edition, ModelName name) {
+    edition.info.name = name;
+    return edition;
 }
 
-constexpr ModelInfo Color(ModelInfo info) {
-    info.bColor = true;
-    return info;
+template <typename Edition>
+constexpr Edition Color(Edition edition) {
+    edition.info.bColor = true;
+    return edition;
 }
 
 }  // namespace oru

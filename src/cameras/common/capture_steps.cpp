@@ -1,0 +1,92 @@
+#include "cameras/common/capture_steps.h"
+
+#include "cameras/common/chunk_reader.h"
+
+namespace oru {
+
+LongExposure::LongExposure(CCameraBase& owner, const RunFlag& runFlag, ChunkReader& chunkReader,
+                           int firstWaitMs)
+    : us(owner.lExposure),
+      ms(static_cast<int>(us / 1000)),
+      waitMs(firstWaitMs),
+      camera(owner),
+      run(runFlag),
+      reader(chunkReader) {}
+
+void LongExposure::LogWait(std::string_view format) const {
+    LogCapture(format, waitMs);
+}
+
+void LongExposure::LogFrame() const {
+    LogCapture("Long exp:Get one Frame %d\n", camera.lExposure / 1000);
+}
+
+LongExposure::Outcome LongExposure::Steps(int count, const std::function<void(int)>& action,
+                                          int stepMs) {
+    for (int step = 0; step < count; ++step) {
+        if (action) {
+            action(step);
+        }
+        if (run.IsSet() && camera.lExposure != us) {
+            cutShort = true;
+            return Outcome::kExposureChanged;
+        }
+        if (!run.Pause(stepMs)) {
+            cutShort = true;
+            return Outcome::kStopped;
+        }
+    }
+    return Outcome::kCompleted;
+}
+
+LongExposure::Outcome LongExposure::WaitAllBut(int fixedMs,
+                                               const std::function<void(int)>& action) {
+    if (ms > 1000) {
+        return Steps((ms - fixedMs) / 200, action);
+    }
+    Pause(ms - fixedMs);
+    return Outcome::kCompleted;
+}
+
+void LongExposure::Requeue() {
+    reader.Resynchronise();
+}
+
+BandwidthGovernor::BandwidthGovernor(CCameraBase& owner)
+    : camera(owner), bLastAutoFPS(owner.bAutoFPS), windowTick(TickMs()), lastTick(windowTick) {}
+
+void BandwidthGovernor::NoteRead() {
+    bLastAutoFPS = bLastAutoFPS && camera.bAutoFPS;
+}
+
+bool BandwidthGovernor::OpensWindow() {
+    const bool isAuto = camera.bAutoFPS;
+    const bool switchedOn = isAuto && !bLastAutoFPS;
+    if (switchedOn) {
+        windowTick = TickMs();
+    }
+    bLastAutoFPS = isAuto;
+    return switchedOn;
+}
+
+std::optional<BandwidthGovernor::Verdict> BandwidthGovernor::Judge(int& drops) {
+    constexpr uint32_t kWindowMs = 20'000;
+    constexpr uint32_t kCloseTogetherMs = 5000;
+    const uint32_t now = TickMs();
+    if (now - windowTick >= kWindowMs || !camera.bAutoFPS || drops < 3) {
+        return std::nullopt;
+    }
+    const uint32_t sinceLast = now - lastTick;
+    drops = 0;
+    lastTick = now;
+    return Verdict{now - windowTick, sinceLast, sinceLast < kCloseTogetherMs};
+}
+
+void BandwidthGovernor::Lower() {
+    const auto lock = camera.csControl.ForWorker();
+    if (camera.bAutoFPS) {
+        camera.SetFPSPerc(camera.iBandwidthPerc - 4, true);
+    }
+}
+
+}  // namespace oru

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "cameras/common/capture_loop.h"
+#include "cameras/common/timing.h"
+#include "core/camera_base.h"
+
+namespace oru {
+
+constexpr int kUnityGain = 128;  // of an FPGA channel
+
+// The FPGA's channel gain for a white-balance setting.
+constexpr int ChannelGain(int setting) {
+    return setting * 256 / 100;
+}
+
+// How a sensor's frames are fitted to the USB link.
+struct LinkTiming {
+    int minClock = 20000;  // kHz; below it the clock has not been set up
+    // The bandwidth constants, in tens of bytes per second for each percent.
+    int usb3Const = 0;
+    int usb2Const = 43272;
+    // The percentage that an automatic bandwidth starts from.
+    int usb3AutoPerc = 100;
+    int usb2AutoPerc = 80;
+    bool logsUnlimitedLine = false;
+};
+
+// What the cameras with an FPGA have in common. A sensor's class derives from it, uses the steps
+// that suit the sensor and replaces those that do not.
+class FpgaCamera : public virtual CCameraBase, protected CaptureHooks {
+public:
+    bool SetHardwareBin(bool /*on*/) override { return true; }
+    bool SetDDRBuffer(bool on) override;
+    // Stores the percentage, then ProgramLineLength, CalcFrameTime, SetExp and CalcMaxFPS.
+    bool SetFPSPerc(int percent, bool isAuto) override;
+    // Red and blue through the FPGA's first and last channel gain.
+    bool SetWB(int red, int blue, bool isAuto) override;
+
+protected:
+    FpgaCamera(const ModelInfo& info, const LinkTiming& linkTiming, const CaptureProfile& profile);
+
+    // --- Start-up (fpga_camera.cpp)
+
+    // Holds the FPGA's run bit low for 20 ms.
+    void ResetFpga();
+    void WriteUnityChannelGains();
+    // Gamma, white balance and offset from the fields, and the start of an automatic bandwidth.
+    void ReapplyImageControls();
+
+    // --- Controls (fpga_camera.cpp)
+
+    // These limit the value to the control's range, and store it with its flag.
+    void StoreGain(int gain, bool isAuto);
+    void StoreExposure(int64_t us, bool isAuto);
+    void StoreWB(int red, int blue, bool isAuto);
+    // The format register in one write: the depth that the sensor sends, and b16Bit.
+    void WriteFpgaFormat(bool fullDepthInput);
+
+    // Each changes the bits one by one in the order given, and sets bLongExpMode.
+    void EnterLongExpMode(std::initializer_list<FpgaBits> bits = {fpga::kLongExposure,
+                                                                  fpga::kTriggered});
+    void LeaveLongExpMode(std::initializer_list<FpgaBits> bits = {fpga::kTriggered,
+                                                                  fpga::kLongExposure});
+    // Sensors with trigger modes take no new exposure then.
+    bool IsTriggerCaptureRunning() const;
+    // For a frame buffer that times the exposure itself: lExposure and ten lines.
+    void WriteFpgaExposure();
+    // Tells the FPGA whether the exposure outlasts a frame, and returns the exposure to program
+    // into the sensor: one frame time where the FPGA times the rest.
+    int64_t ApplyExposureMode();
+
+    // --- Timing (fpga_timing.cpp)
+
+    // The length of a frame whose exposure fits into it.
+    virtual int FrameLines() const = 0;
+    // iFrameTimeUs as one line less than FrameLines, and iXferTimeUs.
+    virtual void CalcFrameTime();
+    // Fits iPkg to the bandwidth, or lets the frame buffer pace the output. `percent` is only
+    // logged.
+    virtual void ProgramLineLength(int percent);
+    virtual void CalcMaxFPS();
+    // The bytes of a frame as CalcMaxFPS counts them without a frame buffer.
+    virtual size_t ReportedFrameBytes() const { return GetGeometry().FrameBytes(); }
+
+    // Stores iBandwidthPerc and bAutoFPS, and returns the percentage as asked for but limited.
+    int StoreBandwidth(int percent, bool isAuto);
+    int AutoBandwidthPerc() const { return bUSB3Host ? link.usb3AutoPerc : link.usb2AutoPerc; }
+    int HostBandwidthConst() const { return bUSB3Host ? link.usb3Const : link.usb2Const; }
+    float LineTime() const { return LineTimeUs(iPkg, iCMOSClk); }
+    // For SetFPGABandWidth: 100 unless the frame buffer is in use.
+    float OutputRate() const;
+    void LogOutputRate() const;
+    void CalcXferTime();
+
+    // --- Capture (fpga_camera.cpp)
+
+    void WorkingFunc(const RunFlag& run) override;
+    // The sensor's own steps after the request that starts the stream, and around the one that
+    // stops it. They include the FPGA's output hold.
+    virtual void StartSensor() = 0;
+    virtual void StopSensor() = 0;
+    void PrepareStream() override;
+    void StartStream() override;
+    void StopStream() override;
+    int FramePeriodUs() const override;
+    void RequestReload() override;
+
+    const LinkTiming link;
+    CaptureProfile captureProfile;  // changed only while no capture runs
+    int iPkgMin = 0;                // the shortest line of the readout mode
+    int iBandwidthConst;            // that of a USB 3 host until the model learns better
+};
+
+}  // namespace oru

@@ -1,0 +1,89 @@
+// From a bandwidth percentage to line length, output rate and frame time.
+#include <algorithm>
+
+#include "cameras/common/fpga_camera.h"
+
+namespace oru {
+
+bool FpgaCamera::SetFPSPerc(int percent, bool isAuto) {
+    if (iCMOSClk < link.minClock) {
+        return false;
+    }
+    ProgramLineLength(StoreBandwidth(percent, isAuto));
+    CalcFrameTime();
+    SetExp(lExposure, bAutoExp);
+    CalcMaxFPS();
+    return true;
+}
+
+int FpgaCamera::StoreBandwidth(int percent, bool isAuto) {
+    const int limited = std::clamp(percent, model.iBWMin, model.iBWMax);
+    iBandwidthPerc = isAuto && !bAutoFPS ? AutoBandwidthPerc() : limited;
+    bAutoFPS = isAuto;
+    return limited;
+}
+
+void FpgaCamera::ProgramLineLength(int percent) {
+    const FrameGeometry frame = GetGeometry();
+    if (bDDRBuffer) {
+        iPkg = iPkgMin;
+    } else {
+        const float usbFps = UsbFrameRate(iBandwidthPerc * iBandwidthConst, frame);
+        const int clocks = LineClocksFor(usbFps, FrameLines(), iCMOSClk);
+        if (link.logsUnlimitedLine) {
+            Log("SetFPSPerc", "pkg:%d \n", clocks);
+        }
+        iPkg = std::clamp(clocks, iPkgMin, kMaxLineClocks);
+    }
+    SetFPGAPkg(iPkg);
+    if (model.hasFrameBuffer) {
+        SetFPGABandWidth(OutputRate());
+    }
+    const float fps = Single(iCMOSClk.Get()) * 1000.0F / Single(FrameLines() * iPkg);
+    Log("SetFPSPerc", "Sensor clk:%d fps:%2.2f size:%2.2f value:%d pkg:%d \n", iCMOSClk, fps,
+        MegabytesPerSecond(frame.FrameBytes(), fps), percent, iPkg);
+    LogOutputRate();
+}
+
+float FpgaCamera::OutputRate() const {
+    return bDDRBuffer ? Single(iBandwidthPerc * HostBandwidthConst()) / kOutputRateUnit : 100.0F;
+}
+
+void FpgaCamera::LogOutputRate() const {
+    if (!bDDRBuffer) {
+        return;
+    }
+    const float megabytes = OutputRate() * kOutputRateUnit * 10.0F / 1000.0F / 1000.0F;
+    Log("SetFPSPerc", "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f \n", megabytes,
+        FramesPerSecond(megabytes * 1000.0F * 1000.0F, GetGeometry()), OutputRate());
+}
+
+void FpgaCamera::CalcFrameTime() {
+    iFrameTimeUs = Trunc(LineTime() * Single(FrameLines() - 1));
+    CalcXferTime();
+}
+
+void FpgaCamera::CalcXferTime() {
+    const float bytesPerUs = UsbBytesPerUs(iBandwidthPerc * HostBandwidthConst());
+    iXferTimeUs = bDDRBuffer ? Trunc(Single(GetGeometry().FrameBytes()) / bytesPerUs) : 0;
+}
+
+void FpgaCamera::CalcMaxFPS() {
+    if (lExposure >= 100'000) {
+        return;
+    }
+    if (bDDRBuffer) {
+        const FrameGeometry frame = GetGeometry();
+        const float usbMegabytes = UsbBytesPerUs(iBandwidthPerc * HostBandwidthConst());
+        const float sensorFps = Single(iCMOSClk * 1000.0 / (iPkg * FrameLines()));
+        fMaxFPS = std::min(sensorFps, FramesPerSecond(usbMegabytes * 1000.0F * 1000.0F, frame));
+        fMaxDataRate = std::min(MegabytesPerSecond(frame.FrameBytes(), sensorFps), usbMegabytes);
+    } else {
+        fMaxFPS = Single(1e6 / iFrameTimeUs);
+        fMaxDataRate = MegabytesPerSecond(ReportedFrameBytes(), fMaxFPS);
+    }
+    Log("CalcMaxFPS", "calc fps: clk:%d data:%2.1f fps:%2.1f pkg:%d \n", iCMOSClk, fMaxDataRate,
+        fMaxFPS, iPkg);
+}
+
+}  // namespace oru

@@ -1,0 +1,59 @@
+// The Pine and Spruce sensors: 1936 x 1096, run as a slave of the FPGA.
+#pragma once
+
+#include <span>
+
+#include "cameras/common/fpga_camera.h"
+
+namespace oru {
+
+struct PineSensor {
+    std::span<const RegTableRow> initTable;
+    std::span<const RegTableRow> clockTable;
+    int highGainThreshold;  // above it the sensor's high conversion gain does this much of the gain
+};
+
+struct PineClock {
+    int kHz;
+    int minLineClocks;
+};
+
+struct PineEdition {
+    ModelInfo info;
+    PineSensor sensor;
+    PineClock normalClock;
+    PineClock highSpeedClock;
+};
+
+class PineCamera : public FpgaCamera {
+public:
+    bool InitCamera() override;
+    bool SetStartPos(int x, int y) override;
+    bool SetGain(int gain, bool isAuto) override;
+    bool SetOffset(int offset) override;
+    bool SetHighSpeedMode(bool on) override;
+    bool SetExp(int64_t us, bool isAuto) override;
+
+protected:
+    explicit PineCamera(const PineEdition& record);
+
+private:
+    void ProgramRegion(const Region& region) override;
+    void Cam_SetResolution();
+    void Set16Bit();
+    void ChooseClock();
+    void ReapplyTiming();
+    bool IsHighSpeedReadout() const { return bHighSpeed && !b16Bit; }
+
+    int FrameLines() const override;
+    size_t ReportedFrameBytes() const override { return GetGeometry().WireSamples(); }
+
+    void StartSensor() override;
+    void StopSensor() override;
+    void RunLongExposure(LongExposure& exposure) override;
+    void TriggerFunc(const RunFlag& run) override { RunTriggerLoop(*this, *this, run); }
+
+    const PineEdition& edition;
+};
+
+}  // namespace oru
