@@ -72,6 +72,21 @@ protected:
     // into the sensor: one frame time where the FPGA times the rest.
     int64_t ApplyExposureMode();
 
+    // --- Whole setters, for a sensor's overrides to pass on to (fpga_setters.cpp)
+
+    // SetWB that writes only the first and the last channel gain, inside the latch.
+    bool SetRedAndBlueGains(int red, int blue, bool isAuto);
+    // SetGain of a sensor that takes tenths of a decibel as they are.
+    bool SetPlainGain(int gain, bool isAuto, uint16_t holdRegister, RegField field);
+    // SetOffset that sends the high byte and then the low byte, which stays, to one register.
+    bool SetOneByteOffset(int offset, uint16_t reg);
+    // SetHardwareBin of a sensor that bins at bin 2 only, into an even number of rows and a
+    // multiple of 8 columns.
+    bool SwitchHardwareBin2(bool on);
+    // SetHighSpeedMode that programs the region, the offset and the start position again. With
+    // 16-bit output or in hardware bin 3 it only stores the flag.
+    bool SwitchHighSpeedWithOffset(bool on);
+
     // --- Timing (fpga_timing.cpp)
 
     // The length of a frame whose exposure fits into it.

@@ -1,0 +1,56 @@
+// Whole setters that sensors of several families have in common.
+#include "cameras/common/fpga_camera.h"
+
+namespace oru {
+
+bool FpgaCamera::SetRedAndBlueGains(int red, int blue, bool isAuto) {
+    StoreWB(red, blue, isAuto);
+    FpgaLatch latch(*this);
+    WriteFPGAReg(fpga::kChannelGains.address, ChannelGain(iWB_R));
+    WriteFPGAReg(fpga::kChannelGains.address + 3, ChannelGain(iWB_B));
+    return latch.Release();
+}
+
+bool FpgaCamera::SetPlainGain(int gain, bool isAuto, uint16_t holdRegister, RegField field) {
+    StoreGain(gain, isAuto);
+    const SensorHold hold(*this, holdRegister);
+    WriteSensorField(field, iGain);
+    return true;
+}
+
+bool FpgaCamera::SetOneByteOffset(int offset, uint16_t reg) {
+    iOffset = offset;
+    const auto bus = LockBus();
+    WriteSensorReg8(reg, offset >> 8);
+    return WriteSensorReg8(reg, offset);
+}
+
+bool FpgaCamera::SwitchHardwareBin2(bool on) {
+    if (iBin != 2) {
+        bHardwareBin = on;
+        return true;
+    }
+    if (on && (iWidth % 8 != 0 || iHeight % 2 != 0)) {
+        return false;
+    }
+    return WithCaptureStopped([&] {
+        bHardwareBin = on;
+        ReapplyRegion();
+    });
+}
+
+bool FpgaCamera::SwitchHighSpeedWithOffset(bool on) {
+    bHighSpeed = on;
+    if (b16Bit || (bHardwareBin && iBin == 3)) {
+        return true;
+    }
+    return WithCaptureStopped([&] {
+        const int x = iStartX;
+        const int y = iStartY;
+        ProgramRegion({iWidth, iHeight, iBin, iImgFormat});
+        SetOffset(iOffset);
+        SetStartPos(x, y);
+    });
+}
+
+}  // namespace oru
