@@ -215,7 +215,8 @@ void BulkPipe::Retire(Piece& piece) {
 
 void BulkPipe::KeepDisplaced(const libusb_transfer& transfer) {
     const bool takenBack = transfer.status == LIBUSB_TRANSFER_CANCELLED;
-    if (takenBack && transfer.actual_length == 0) {
+    // A stall lasts, so the next piece will meet it again.
+    if ((takenBack || transfer.status == LIBUSB_TRANSFER_STALL) && transfer.actual_length == 0) {
         return;
     }
     try {

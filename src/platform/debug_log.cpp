@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <utility>
 
 namespace oru {
 
@@ -51,7 +51,8 @@ std::string Format(const Conversion& conversion, std::string_view text) {
     return Print(conversion, "s", std::string(text).c_str());
 }
 
-std::string Format(const Conversion& conversion, int64_t number) {
+template <std::integral T>
+std::string Format(const Conversion& conversion, T number) {
     if (IsOneOf(conversion.letter, "fFeEgG")) {
         return Format(conversion, static_cast<double>(number));
     }
@@ -59,9 +60,9 @@ std::string Format(const Conversion& conversion, int64_t number) {
         return Print(conversion, "c", static_cast<int>(number));
     }
     if (IsOneOf(conversion.letter, "uxXo")) {
-        const bool negative32 = number < 0 && number >= std::numeric_limits<int32_t>::min();
-        const unsigned long long bits =
-            negative32 ? static_cast<uint32_t>(number) : static_cast<uint64_t>(number);
+        const unsigned long long bits = std::in_range<int32_t>(number)
+                                            ? static_cast<uint32_t>(number)
+                                            : static_cast<uint64_t>(number);
         return Print(conversion, {'l', 'l', conversion.letter}, bits);
     }
     return Print(conversion, "lld", static_cast<long long>(number));

@@ -19,15 +19,17 @@ extern std::atomic<bool> g_bDebugPrint;
 // One argument of a log message. It keeps its type, so a conversion that does not suit it, or a
 // length modifier that means something else on another system, cannot misread memory.
 struct LogArg {
-    template <std::integral T>
+    template <std::signed_integral T>
     LogArg(T number) : value(static_cast<int64_t>(number)) {}
+    template <std::unsigned_integral T>
+    LogArg(T number) : value(static_cast<uint64_t>(number)) {}
     LogArg(double number) : value(number) {}
     LogArg(const char* text) : value(std::string_view(text)) {}
     LogArg(const std::string& text) : value(std::string_view(text)) {}
     template <typename T>
     LogArg(const Shared<T>& shared) : LogArg(shared.Get()) {}
 
-    std::variant<int64_t, double, std::string_view> value;
+    std::variant<int64_t, uint64_t, double, std::string_view> value;
 };
 
 // "[where]: " and the printf-style message, cut to 255 characters.
