@@ -25,6 +25,8 @@ add_compile_options(-ffp-contract=off)
 if(WIN32)
     set(ORU_OS windows)
     add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX=1)
+    # GCC does not align the stack for 32-byte vectors on Windows, yet spills them as if it had.
+    add_compile_options(-Wa,-muse-unaligned-vector-move)
 else()
     set(ORU_OS linux)
     add_compile_options(-ffunction-sections -fdata-sections)

@@ -1,4 +1,4 @@
-// The colour filter, and the arithmetic of one colour pixel.
+// The colour filter of a sensor, and the white balance that makes up for it.
 #pragma once
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 
 namespace oru {
 
-enum Channel { kRed, kGreen, kBlue };
+enum class Channel { kRed, kGreen, kBlue };
 
 // A Bayer pattern, given by the place of red in its 2 x 2 cell. Blue lies diagonally opposite.
 struct alignas(2) BayerPattern {
@@ -16,7 +16,10 @@ struct alignas(2) BayerPattern {
     constexpr bool IsRedRow(int y) const { return (y % 2 != 0) == redInOddRow; }
     constexpr Channel At(int x, int y) const {
         const bool redColumn = (x % 2 != 0) == redInOddColumn;
-        return redColumn != IsRedRow(y) ? kGreen : redColumn ? kRed : kBlue;
+        if (redColumn != IsRedRow(y)) {
+            return Channel::kGreen;
+        }
+        return redColumn ? Channel::kRed : Channel::kBlue;
     }
     constexpr BayerPattern Flipped(bool vflip, bool hflip) const {
         return {redInOddColumn != hflip, redInOddRow != vflip};

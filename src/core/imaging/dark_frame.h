@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,15 +30,15 @@ public:
 
 private:
     void Map(const SensorWindow& window);
-    std::span<const uint8_t> FullRow(int y) const;
-    void CutRegion();
-    void BinRegion();
+    std::span<const uint8_t> UnbinnedRow(const SensorWindow& window, int y) const;
+    void CutRegion(const SensorWindow& window);
+    void BinRegion(const SensorWindow& window);
     void FindHotPixels();
 
     mutable std::mutex csDark;  // guards the rest
     std::vector<uint8_t> pDarkFull;
     int iMaxWidth = 0;
-    SensorWindow mapped;
+    std::optional<SensorWindow> mapped;
     std::vector<uint8_t> pDarkROI;
     uint8_t iDarkMean = 0;
     std::vector<int> pDarkHotList;  // ascending indices into pDarkROI

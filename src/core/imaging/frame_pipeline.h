@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -40,6 +39,13 @@ struct FramePipeline {
     GammaTables gamma;
     HotPixelMap hotPixels;
     ImageProc imgProc;
+
+private:
+    int SameColourDistance() const { return bColor ? 2 : 1; }
+    void Correct(std::span<uint8_t> frame, const FrameGeometry& geometry,
+                 const OutputOptions& options) const;
+    void Convert(std::span<const uint8_t> frame, const FrameGeometry& geometry,
+                 const OutputOptions& options, std::span<uint8_t> image) const;
 };
 
 }  // namespace oru

@@ -4,21 +4,13 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "core/imaging/bit_plane.h"
+#include "core/imaging/defects.h"
 #include "core/imaging/frame_geometry.h"
 #include "core/imaging/sensor_window.h"
 
 namespace oru {
-
-// The defects of one window.
-struct Defects {
-    BitPlane pHPCMapROI;         // the single hot pixels; bad rows and columns are taken out
-    std::vector<int> pHPCList;   // their indices, ascending; cut off if there are too many
-    std::vector<bool> pBadRows;  // one flag for each row
-    std::vector<bool> pBadCols;
-};
 
 // The defective pixels that the camera's maker found, and their repair.
 class HotPixelMap {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "core/imaging/frame_geometry.h"
 
 namespace oru {
 
@@ -25,6 +28,25 @@ struct SensorWindow {
     int sensorBin = 1;
     bool bBinSum = false;  // the sensor's bin adds rather than averages
     BinBayerOffsets offsets;
+
+    constexpr int UnbinnedWidth() const { return wireWidth * sensorBin; }
+    constexpr int UnbinnedHeight() const { return wireHeight * sensorBin; }
+    constexpr size_t WireSamples() const { return static_cast<size_t>(wireWidth) * wireHeight; }
+    constexpr bool Fits(const FrameGeometry& geometry) const {
+        return wireWidth == geometry.WireWidth() && wireHeight == geometry.WireHeight();
+    }
+    constexpr bool Contains(int x, int y) const {
+        return x >= 0 && x < wireWidth && y >= 0 && y < wireHeight;
+    }
+    // The sensor's index of the first pixel in the window's unbinned row `y`.
+    constexpr int64_t RowStart(int y, int sensorWidth) const {
+        return (int64_t{startY} + y) * sensorWidth + startX;
+    }
+    // The column or row that the sensor bins an unbinned one into. It keeps the Bayer phase.
+    constexpr int Binned(int position, int8_t offset) const {
+        const int shifted = position + (offset == BinBayerOffsets::kNone ? 0 : offset);
+        return shifted / (2 * sensorBin) * 2 + position % 2;
+    }
 
     bool operator==(const SensorWindow&) const = default;
 };

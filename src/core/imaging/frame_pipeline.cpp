@@ -1,0 +1,120 @@
+#include "core/imaging/frame_pipeline.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/imaging/samples.h"
+
+namespace oru {
+namespace {
+
+constexpr size_t kWordBytes = 4;
+
+// How far away the bytes that cover a marker lie: at `wanted`, or right beside it in a frame that
+// is too short for that. 0 when there are none at all.
+size_t CoverDistance(size_t markerBytes, size_t wanted, size_t frameBytes) {
+    for (const size_t distance : {wanted, markerBytes}) {
+        if (distance + markerBytes <= frameBytes) {
+            return distance;
+        }
+    }
+    return 0;
+}
+
+void RepairMarkers(std::span<uint8_t> frame, const FrameGeometry& geometry, const FrameStyle& style,
+                   int rowDistance) {
+    const size_t width = geometry.WireWidth();
+    const size_t rowBytes = width * geometry.SampleBytes();
+    const size_t sameColours = rowDistance * rowBytes;
+    if (style.badFirstRow && sameColours < frame.size()) {
+        std::memcpy(frame.data(), &frame[sameColours], rowBytes);
+    }
+
+    // Markers are placed, and covered, in whole 32-bit words.
+    const size_t end = frame.size() / kWordBytes * kWordBytes;
+    const size_t nearest = sameColours / kWordBytes * kWordBytes;
+    const size_t headSource = style.headSourceWidths > 0 ? style.headSourceWidths * width : nearest;
+    if (const size_t distance = CoverDistance(style.headBytes, headSource, end)) {
+        std::memmove(frame.data(), frame.data() + distance, style.headBytes);
+    }
+    if (const size_t distance = CoverDistance(style.tailBytes, nearest, end)) {
+        uint8_t* tail = frame.data() + end - style.tailBytes;
+        std::memmove(tail, tail - distance, style.tailBytes);
+    }
+}
+
+template <SampleLayout kLayout>
+void UnpackAs(std::span<uint8_t> frame, int shift = 0) {
+    const std::span<uint16_t> words = AsWords(frame);
+    for (size_t i = 0; i < words.size(); ++i) {
+        words[i] = WireSample(frame, i, kLayout) >> shift;
+    }
+}
+
+void Unpack(std::span<uint8_t> frame, SampleLayout layout) {
+    using enum SampleLayout;
+    switch (layout) {
+    case kBigEndian16:
+        return UnpackAs<kBigEndian16>(frame);
+    case kBigEndian10:
+        return UnpackAs<kBigEndian10>(frame, 16 - 10);
+    case kHighByteThenNibble:
+        return UnpackAs<kHighByteThenNibble>(frame);
+    case k8Bit:
+    case kLittleEndian16:
+        return;
+    }
+}
+
+void GreyToBGR(std::span<const uint8_t> grey, std::span<uint8_t> image) {
+    for (size_t i = 0; i < image.size() / 3; ++i) {
+        image[3 * i] = image[3 * i + 1] = image[3 * i + 2] = grey[i];
+    }
+}
+
+}  // namespace
+
+void FramePipeline::Process(std::span<uint8_t> frame, const FrameGeometry& geometry,
+                            const OutputOptions& options, std::span<uint8_t> image) {
+    RepairMarkers(frame, geometry, style, SameColourDistance());
+    Unpack(frame, geometry.layout);
+    Correct(frame, geometry, options);
+
+    const bool keepColours = bColor && !(options.bMonoBin && style.honoursMonoBin);
+    const auto bin = keepColours ? ImageProc::BinColor : ImageProc::BinMono;
+    bin(frame, geometry.width, geometry.height, geometry.softwareBin, geometry.Is16Bit());
+    ImageProc::Flip(frame, geometry.width, geometry.height, geometry.Is16Bit(), options.bFlipColumn,
+                    options.bFlipRow);
+    Convert(frame, geometry, options, image);
+}
+
+void FramePipeline::Correct(std::span<uint8_t> frame, const FrameGeometry& geometry,
+                            const OutputOptions& options) const {
+    if (options.subtractDark && !geometry.Is16Bit()) {
+        darkFrame.SubtractDark(frame, geometry);
+    }
+    if (!geometry.Is16Bit() || style.gammaOn16Bit) {
+        gamma.Apply(frame, geometry.Is16Bit());
+    }
+    if (options.useHotPixelMap) {
+        hotPixels.RemoveHotPixels(frame, geometry, SameColourDistance(), iBitDepth);
+    }
+    darkFrame.RemoveHotPixels(frame, geometry, SameColourDistance());
+}
+
+void FramePipeline::Convert(std::span<const uint8_t> frame, const FrameGeometry& geometry,
+                            const OutputOptions& options, std::span<uint8_t> image) const {
+    const bool toBGR = geometry.format == FMT_BGR24;
+    const bool toLuminance = geometry.format == FMT_8BIT && !options.bRawOutput;
+    if (bColor && (toBGR || toLuminance)) {
+        imgProc.Debayer(frame, image, geometry.width, geometry.height,
+                        toBGR ? DebayerMode::kBGR : DebayerMode::kLuminance, options.bFlipColumn,
+                        options.bFlipRow);
+    } else if (toBGR) {
+        GreyToBGR(frame, image);
+    } else {
+        std::ranges::copy(frame.first(image.size()), image.begin());
+    }
+}
+
+}  // namespace oru
