@@ -18,6 +18,7 @@
 #include "core/thread_ctrl.h"
 #include "oru/oru.h"
 #include "platform/debug_log.h"
+#include "platform/settings_store.h"
 #include "transport/camera_fx3.h"
 
 namespace oru {
@@ -82,11 +83,15 @@ public:
     // controls.cpp
     virtual ORUResult SetControlValue(int control, int32_t value, bool isAuto);
     virtual ORUResult GetControlValue(int control, int32_t* value, bool* isAuto);
+
+    // capabilities.cpp
     std::vector<int> BuildControlList() const;
     bool GetControlCaps(ORUControlCaps* caps, int control) const;
+    int32_t LimitToRange(int control, int64_t value) const;
     void GetCameraProperty(ORUCameraProperty* property) const;
 
     // camera_modes.cpp
+    bool SupportsCameraMode(int mode) const;
     ORUResult SetCameraMode(int mode);
     ORUResult SetTriggerOutputIOConf(int pin, bool activeHigh, int32_t delay, int32_t duration);
     bool PulseGuideOn(int direction);
@@ -179,13 +184,20 @@ protected:
     // Opens the device among those with one of these product IDs, as OpenCamera chooses it.
     bool OpenMatchingDevice(std::span<const uint16_t> productIds, int ordinal,
                             std::string_view logName);
+    // settings.cpp. Takes on what is sound among the values, whatever they hold.
+    void ApplySettings(const StoredValues& values);
     // Reads the model's temperature source into fTemperature.
     float ReadTemperature();
 
     FramePipeline pipeline;
 
 private:
+    // controls.cpp
+    bool RequestExposure(int32_t us, bool isAuto);
+    bool RequestHighSpeedMode(bool on);
+
     // settings.cpp
+    struct SettingTables;
     void LoadSetting();
     void SaveSetting();
 
@@ -211,8 +223,8 @@ private:
     int iOpenIndex = 0;
     Shared<bool> bHPCOn;
     Shared<bool> bCutDark;
-    std::string szBMPPath;       // csControl
-    bool bDebugPrint = false;    // csControl
+    std::string szBMPPath;  // csControl
+    Shared<bool> bDebugPrint;
     int32_t iLastExpValue = -1;  // csControl; the last exposure request that succeeded
     bool bLastExpAuto = false;
     std::minstd_rand aeJitter;  // csControl

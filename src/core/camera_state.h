@@ -80,9 +80,9 @@ struct TriggerState {
         int iTrigOutDuration = 0;
     };
 
-    bool bTrigger = false;  // these three are read from the FPGA when the camera is opened
-    bool bEdgeTrigger = false;
-    bool bLevelTrigger = false;
+    Shared<bool> bTrigger;  // these three are read from the FPGA when the camera is opened
+    Shared<bool> bEdgeTrigger;
+    Shared<bool> bLevelTrigger;
     Shared<int> iCameraMode = ORU_CAPMODE_FREERUN;
     std::array<Output, 2> trigOut;  // guarded by the lock of their exported functions
 };

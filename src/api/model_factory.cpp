@@ -1,0 +1,76 @@
+// Which class drives which product. A new model needs one row here.
+#include "api/model_factory.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "platform/usb_ids.h"
+
+// Pine family
+#include "cameras/pine/pine_models.h"
+
+// Juniper family
+
+// Poplar family
+
+// Acacia family
+
+// Elm family
+
+namespace oru {
+namespace {
+
+struct ModelRow {
+    uint16_t productId;
+    std::unique_ptr<CCameraBase> (*create)();
+};
+
+template <typename Model>
+constexpr ModelRow Row(uint16_t productId) {
+    return {productId, []() -> std::unique_ptr<CCameraBase> { return std::make_unique<Model>(); }};
+}
+
+constexpr ModelRow kModels[] = {
+    // Pine family
+    Row<CCameraPineColor>(pid::kPineColor),
+    Row<CCameraPineColor_Apex>(pid::kPineColorApex),
+    Row<CCameraPineColor_Frost>(pid::kPineColorFrost),
+    Row<CCameraPineMono>(pid::kPineMono),
+    Row<CCameraPineMono_Apex>(pid::kPineMonoApex),
+    Row<CCameraPineMono_Frost>(pid::kPineMonoFrost),
+    Row<CCameraPineMono_Pico>(pid::kPineMonoPico),
+    Row<CCameraSpruceColor>(pid::kSpruceColor),
+    Row<CCameraSpruceColor_Apex>(pid::kSpruceColorApex),
+
+    // Juniper family
+
+    // Poplar family
+
+    // Acacia family
+
+    // Elm family
+};
+
+constexpr auto kProductIds = [] {
+    std::array<uint16_t, std::size(kModels)> ids{};
+    std::ranges::transform(kModels, ids.begin(), &ModelRow::productId);
+    return ids;
+}();
+
+constexpr bool AreDistinct(auto ids) {
+    std::ranges::sort(ids);
+    return std::ranges::adjacent_find(ids) == ids.end();
+}
+static_assert(AreDistinct(kProductIds), "a product ID selects one model");
+
+}  // namespace
+
+constinit const std::span<const uint16_t> g_iSupportedPID = kProductIds;
+
+std::unique_ptr<CCameraBase> CreateCameraByPID(uint16_t productId) {
+    const auto row = std::ranges::find(kModels, productId, &ModelRow::productId);
+    return row == std::end(kModels) ? nullptr : row->create();
+}
+
+}  // namespace oru
