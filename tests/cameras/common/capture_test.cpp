@@ -1,0 +1,196 @@
+// What every camera owes its caller while it captures, shown on a Pine.
+#include <chrono>
+#include <future>
+
+#include "fast_clock.h"
+#include "support/camera_test.h"
+
+namespace oru::test {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::Fault;
+using testing::HasSubstr;
+
+class CaptureTest : public CameraTest {
+protected:
+    void OpenSmall(const sim::Options& options) {
+        Open(options);
+        SetRegion(64, 48);
+    }
+    void OpenSmall(uint16_t productId = pid::kPineMono) { OpenSmall({.productId = productId}); }
+
+    // Returns in the middle of an exposure that lasts minutes.
+    void StartEndlessExposure() {
+        Set(ORU_CTL_EXPOSURE, 2'000'000'000);
+        ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+        ASSERT_TRUE(WaitUntil([&] { return (Fpga(11) & 1) != 0; }));
+    }
+
+    ORUResult Collect() {
+        std::vector<uint8_t> buffer(1 << 20);
+        return ORUGetDataAfterExp(id, buffer.data(), static_cast<int32_t>(buffer.size()));
+    }
+};
+
+TEST_F(CaptureTest, VideoGoesOnAfterAChangeOfRegion) {
+    OpenSmall();
+    VideoFrame();
+    SetRegion(1936, 1096, 1, ORU_PIX_16BIT);
+
+    Image image = BlankImage();
+    ASSERT_EQ(ORUGetVideoData(id, image.bytes.data(), 1936 * 1096 * 2, 20000), ORU_RC_OK);
+    EXPECT_TRUE(PatternFrameOf(image));
+}
+
+TEST_F(CaptureTest, AWaitingCallerGetsNoFrameOfAnotherRegion) {
+    OpenSmall();
+    std::vector<uint8_t> buffer(size_t{64} * 48);
+    auto waiting = std::async(std::launch::async,
+                              [&] { return ORUGetVideoData(id, buffer.data(), 64 * 48, -1); });
+    ASSERT_EQ(waiting.wait_for(100ms), std::future_status::timeout);
+    SetRegion(640, 480);
+    StartVideo();
+    EXPECT_NE(waiting.get(), ORU_RC_OK);
+}
+
+TEST_F(CaptureTest, AnInterruptedSingleExposureFailsAndStaysEnded) {
+    const std::function<void()> interruptions[] = {
+        [&] { ORUStopExposure(id); },
+        [&] { SetRegion(32, 32); },
+        [&] { Set(ORU_CTL_HIGHSPEEDMODE, 1); },
+        [&] { Set(ORU_CTL_EXPOSURE, 3'000'000); },
+    };
+    OpenSmall();
+    for (const auto& interrupt : interruptions) {
+        StartEndlessExposure();
+        interrupt();
+        EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
+        EXPECT_EQ(Collect(), ORU_RC_NO_FRAME);
+        EXPECT_FALSE(camera.Streaming());
+    }
+}
+
+TEST_F(CaptureTest, AnUncollectedExposureSurvivesOnlyItsOwnRegion) {
+    OpenSmall();
+    for (const auto& [width, result] : {std::pair{64, ORU_RC_OK}, {32, ORU_RC_NO_FRAME}}) {
+        ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+        ASSERT_EQ(ExposureResult(), ORU_SNAP_DONE);
+        SetRegion(width, 48);
+        EXPECT_EQ(Collect(), result);
+    }
+}
+
+TEST_F(CaptureTest, ASingleExposureInATriggerModeEndsWhenStopped) {
+    OpenSmall();
+    ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_SW_EDGE), ORU_RC_OK);
+    ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+    ORUStopExposure(id);
+    EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
+}
+
+TEST_F(CaptureTest, LeavingLongExposuresKeepsTheTriggerArmed) {
+    OpenSmall();
+    ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_SW_LEVEL), ORU_RC_OK);
+    Set(ORU_CTL_EXPOSURE, 2'000'000);
+    Set(ORU_CTL_EXPOSURE, 1000);
+    EXPECT_EQ(Fpga(0) & 0xC0, 0x80U);
+
+    ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_FREERUN), ORU_RC_OK);
+    EXPECT_EQ(Fpga(0) & 0xC0, 0U);
+}
+
+TEST_F(CaptureTest, ClosingASilentCameraIsQuick) {
+    const RealSpeed realSpeed;
+    for (const int us : {999'000, 2'000'000'000}) {
+        OpenSmall();
+        Set(ORU_CTL_EXPOSURE, us);
+        camera.Inject(Fault::kMissing, sim::kAlways);
+        ASSERT_EQ(ORUStartVideoCapture(id), ORU_RC_OK);
+        ASSERT_TRUE(WaitUntil([&] { return camera.Count().queuedTransfers > 0; }));
+
+        const auto start = std::chrono::steady_clock::now();
+        Close();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+        EXPECT_EQ(sim::SubmittedBytes(), 0U);
+        camera.Unplug();
+    }
+}
+
+TEST_F(CaptureTest, FramesStayWholeAndInOrderAcrossLongExposureMode) {
+    Open(pid::kPineMono);  // three chunks a frame
+    int last = -1;
+    for (const int us : {1000, 1'000'000, 1000, 1'200'000, 1000}) {
+        Set(ORU_CTL_EXPOSURE, us);
+        for (int i = 0; i < 4; ++i) {
+            const std::optional<uint32_t> frame = PatternFrameOf(VideoFrame());
+            ASSERT_TRUE(frame);
+            EXPECT_NE(static_cast<int>(*frame), last);
+            last = static_cast<int>(*frame);
+        }
+    }
+}
+
+TEST_F(CaptureTest, ReloadsALostLongExposureThreeTimesAtMost) {
+    const struct {
+        Fault reloadFault;
+        int spoiltReloads;
+        ORUExpStatus status;
+        int reloads;
+    } cases[] = {
+        {Fault::kShort, 0, ORU_SNAP_DONE, 1},
+        {Fault::kBadTail, 2, ORU_SNAP_DONE, 3},
+        {Fault::kShort, sim::kAlways, ORU_SNAP_ERROR, 3},
+        {Fault::kBadTail, sim::kAlways, ORU_SNAP_ERROR, 3},
+    };
+    for (const auto& c : cases) {
+        OpenSmall(pid::kPineMonoApex);
+        Set(ORU_CTL_EXPOSURE, 2'000'000);
+        camera.Inject(Fault::kShort);
+        if (c.spoiltReloads != 0) {
+            camera.Inject(c.reloadFault, c.spoiltReloads);
+        }
+        ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+        EXPECT_EQ(ExposureResult(), c.status);
+        EXPECT_EQ(camera.Count().reloads, c.reloads);
+        EXPECT_EQ(camera.Count().frames, 1U);
+    }
+}
+
+TEST_F(CaptureTest, ATriggeredFrameIsReloadedOnce) {
+    OpenSmall(pid::kPineMonoApex);
+    ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_EXT_EDGE), ORU_RC_OK);
+    StartVideo();
+
+    camera.Inject(Fault::kShort, 2);
+    camera.FireTrigger();
+    EXPECT_TRUE(WaitUntil([&] { return DroppedFrames() == 1; }));
+
+    camera.Inject(Fault::kBadHead);
+    camera.FireTrigger();
+    EXPECT_EQ(PatternFrameOf(VideoFrame()), 1U);
+    EXPECT_EQ(camera.Count().reloads, 2);
+    EXPECT_EQ(DroppedFrames(), 1);
+}
+
+TEST_F(CaptureTest, ThreeEarlyDropsLowerAnAutomaticBandwidth) {
+    for (const auto& [isAuto, bandwidth] : {std::pair{true, 96}, {false, 100}}) {
+        OpenSmall();
+        Set(ORU_CTL_BANDWIDTH, 100, isAuto);
+        camera.Inject(Fault::kBadCounter, 3);
+        VideoFrame();
+        EXPECT_EQ(Get(ORU_CTL_BANDWIDTH), bandwidth);
+    }
+}
+
+TEST_F(CaptureTest, FourEmptyReadsResetThePortAndRestartTheStream) {
+    OpenSmall();
+    Set(ORU_CTL_EXPOSURE, 32);
+    camera.Inject(Fault::kSilence);
+    EXPECT_THAT(CaptureTrace([&] { EXPECT_TRUE(PatternFrameOf(VideoFrame())); }),
+                HasSubstr("F0=20 +50 F0=30 S3000=01 CAA +10 CA9 S3000=00 +50 F0=20 "));
+    EXPECT_EQ(camera.Count().portResets, 1);
+}
+
+}  // namespace
+}  // namespace oru::test
