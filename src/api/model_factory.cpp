@@ -13,6 +13,11 @@
 // Juniper family
 
 // Poplar family
+#include "cameras/poplar/chestnut_models.h"
+#include "cameras/poplar/magnolia_models.h"
+#include "cameras/poplar/oak_models.h"
+#include "cameras/poplar/redwood_models.h"
+#include "cameras/poplar/yew_models.h"
 
 // Acacia family
 
@@ -46,6 +51,14 @@ constexpr ModelRow kModels[] = {
     // Juniper family
 
     // Poplar family
+    Row<CCameraChestnutColor_Apex>(pid::kChestnutColorApex),
+    Row<CCameraChestnutMono_Apex>(pid::kChestnutMonoApex),
+    Row<CCameraMagnoliaColor_Apex>(pid::kMagnoliaColorApex),
+    Row<CCameraOakColor>(pid::kOakColor),
+    Row<CCameraOakColor_Apex>(pid::kOakColorApex),
+    Row<CCameraRedwoodColor_Apex>(pid::kRedwoodColorApex),
+    Row<CCameraYewColor>(pid::kYewColor),
+    Row<CCameraYewColor_Apex>(pid::kYewColorApex),
 
     // Acacia family
 

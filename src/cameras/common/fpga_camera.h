@@ -91,6 +91,8 @@ protected:
 
     // The length of a frame whose exposure fits into it.
     virtual int FrameLines() const = 0;
+    // The line periods that such a frame takes, as the reported frame rates count them.
+    virtual int LinePeriodsPerFrame() const { return FrameLines(); }
     // iFrameTimeUs as one line less than FrameLines, and iXferTimeUs.
     virtual void CalcFrameTime();
     // Fits iPkg to the bandwidth, or lets the frame buffer pace the output. `percent` is only

@@ -39,7 +39,7 @@ void FpgaCamera::ProgramLineLength(int percent) {
     if (model.hasFrameBuffer) {
         SetFPGABandWidth(OutputRate());
     }
-    const float fps = Single(iCMOSClk.Get()) * 1000.0F / Single(FrameLines() * iPkg);
+    const float fps = Single(iCMOSClk.Get()) * 1000.0F / Single(LinePeriodsPerFrame() * iPkg);
     Log("SetFPSPerc", "Sensor clk:%d fps:%2.2f size:%2.2f value:%d pkg:%d \n", iCMOSClk, fps,
         MegabytesPerSecond(frame.FrameBytes(), fps), percent, iPkg);
     LogOutputRate();
@@ -75,7 +75,7 @@ void FpgaCamera::CalcMaxFPS() {
     if (bDDRBuffer) {
         const FrameGeometry frame = GetGeometry();
         const float usbMegabytes = UsbBytesPerUs(iBandwidthPerc * HostBandwidthConst());
-        const float sensorFps = Single(iCMOSClk * 1000.0 / (iPkg * FrameLines()));
+        const float sensorFps = Single(iCMOSClk * 1000.0 / (iPkg * LinePeriodsPerFrame()));
         fMaxFPS = std::min(sensorFps, FramesPerSecond(usbMegabytes * 1000.0F * 1000.0F, frame));
         fMaxDataRate = std::min(MegabytesPerSecond(frame.FrameBytes(), sensorFps), usbMegabytes);
     } else {

@@ -19,6 +19,16 @@ struct BinBayerOffsets {
     bool operator==(const BinBayerOffsets&) const = default;
 };
 
+// One offset for each phase, and no overlap.
+constexpr BinBayerOffsets PhaseOffsets(int8_t evenX, int8_t evenY, int8_t oddX, int8_t oddY) {
+    BinBayerOffsets offsets;
+    offsets.x[0] = evenX;
+    offsets.y[0] = evenY;
+    offsets.x[1] = oddX;
+    offsets.y[1] = oddY;
+    return offsets;
+}
+
 // The part of the sensor that a frame shows: what a full-sensor map must be cut and binned to.
 struct SensorWindow {
     int startX = 0;  // unbinned pixels

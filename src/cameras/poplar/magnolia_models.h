@@ -1,0 +1,71 @@
+#pragma once
+
+#include "cameras/poplar/magnolia_camera.h"
+#include "cameras/poplar/magnolia_registers.h"
+#include "cooling/camera_cool.h"
+
+namespace oru {
+
+constexpr ModeTableEdition kMagnolia{
+    .info =
+        {
+            .iMaxWidth = 6072,
+            .iMaxHeight = 4042,
+            .dPixelSize = 5.94,
+            .iBitDepth = 14,
+            .bColor = true,
+            .fConvGain0 = 6.2F,
+            .iGainOffset = {5, 5, 300, 30},
+            .ucBins = {1, 2, 3, 4},
+            .sensorBins = {1, 2, 1, 2},
+            .bHasST4 = false,
+            .hasFrameBuffer = true,
+            .iCoolerFPGA = 1,
+            .iHeaterType = 2,
+            .bCapHardwareBin = true,
+            .bCapHighSpeed = true,
+            .bCapAntiDew = true,
+            .gain = {0, 620, 200},
+            .offset = {0, 120, 1},
+            .iAutoGainMax = 310,
+            .iCMOSClk = ModeTableCamera::kClockKHz,
+            .iPkg = 465,
+        },
+    .sensor =
+        {
+            .usb3Const = 393'000,
+            .normal = SensorMode{.table = magnolia::kNormalTable,
+                                 .fullDepth = true,
+                                 .minLineClocks = 465,
+                                 .blankLines = 74,
+                                 .fpgaStartX = 4,
+                                 .fpgaStartY = 61,
+                                 .firstImageRow = 59},
+            .highSpeed = SensorMode{.table = magnolia::kHighSpeedTable,
+                                    .minLineClocks = 360,
+                                    .blankLines = 74,
+                                    .fpgaStartX = 4,
+                                    .fpgaStartY = 61,
+                                    .firstImageRow = 59},
+            .bin2 = SensorMode{.table = magnolia::kBin2Table,
+                               .minLineClocks = 240,
+                               .blankLines = 74,
+                               .fpgaStartX = 4,
+                               .fpgaStartY = 43,
+                               .firstImageRow = 61},
+            .shutter = {.reg = magnolia::kRegShutterStart,
+                        .margin = 6,
+                        .stretchedMargin = 6,
+                        .logsValue = true},
+        },
+};
+
+class CCameraMagnoliaColor_Apex final : public CCameraCool, public MagnoliaCamera {
+public:
+    static constexpr ModeTableEdition kEdition =
+        Named(kMagnolia, {"CCameraMagnoliaColor_Apex", "KYR ORUMagnoliaColor Apex",
+                          "ORUMagnoliaColor Apex", pid::kMagnoliaColorApex});
+    CCameraMagnoliaColor_Apex() : MagnoliaCamera(kEdition) { InitCooling(kLowestCoolerCode); }
+};
+
+}  // namespace oru
