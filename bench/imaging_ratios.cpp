@@ -59,11 +59,13 @@ public:
             bgr ? "debayer to B, G, R" : "debayer to luminance",
             bgr ? "OpenCV Bayer to BGR" : "OpenCV Bayer to grey", bgr ? 0.9 : 2.0,
             [*this, mode] {
-                scene->pipeline.imgProc.Debayer(Frame(), scene->image, kWidth, kHeight, mode, false, false);
+                scene->pipeline.imgProc.Debayer(Frame(), scene->image, kWidth, kHeight, mode, false,
+                                                false);
             },
             [*this, bgr] {
                 cv::Mat image(kHeight, kWidth, bgr ? CV_8UC3 : CV_8UC1, scene->image.data());
-                cv::cvtColor(FrameMat(), image, bgr ? cv::COLOR_BayerBG2BGR : cv::COLOR_BayerBG2GRAY);
+                cv::cvtColor(FrameMat(), image,
+                             bgr ? cv::COLOR_BayerBG2BGR : cv::COLOR_BayerBG2GRAY);
             });
     }
 
@@ -90,7 +92,8 @@ public:
             "dark subtraction", "OpenCV saturating subtract", 1.2,
             [*this, dark] { dark->SubtractDark(Frame(), Geometry()); },
             [*this] {
-                cv::subtract(FrameMat(), cv::Mat(kHeight, kWidth, CV_8UC1, scene->dark.data()), FrameMat());
+                cv::subtract(FrameMat(), cv::Mat(kHeight, kWidth, CV_8UC1, scene->dark.data()),
+                             FrameMat());
             });
     }
 
@@ -137,7 +140,9 @@ private:
                 .format = is16 ? FMT_16BIT : FMT_8BIT};
     }
     std::span<uint8_t> Frame() const { return {scene->frame.data(), Geometry().FrameBytes()}; }
-    cv::Mat FrameMat() const { return {kHeight, kWidth, is16 ? CV_16UC1 : CV_8UC1, Frame().data()}; }
+    cv::Mat FrameMat() const {
+        return {kHeight, kWidth, is16 ? CV_16UC1 : CV_8UC1, Frame().data()};
+    }
 
     // A fresh frame with its markers, as if a transfer had just completed.
     void Receive() const {
@@ -152,8 +157,12 @@ private:
 
     Ratio Make(const std::string& name, const std::string& yardstickName, double limit,
                const Action& work, const Action& yardstick) const {
-        return {name + (is16 ? ", 16 bits" : ", 8 bits"), yardstickName, limit,
-                [*this] { Receive(); }, work, yardstick};
+        return {name + (is16 ? ", 16 bits" : ", 8 bits"),
+                yardstickName,
+                limit,
+                [*this] { Receive(); },
+                work,
+                yardstick};
     }
 
     Ratio AgainstCopy(const std::string& name, double limit, const Action& work) const {
@@ -175,8 +184,9 @@ std::vector<Ratio> ImagingRatios() {
     scene.pipeline.hotPixels.AdjustHPCTable(kWholeSensor);
 
     const Stages bytes(scene, false);
-    std::vector<Ratio> ratios{bytes.Debayer(DebayerMode::kBGR), bytes.Debayer(DebayerMode::kLuminance),
-                              bytes.Gamma(), bytes.Dark(), bytes.MoveRegion()};
+    std::vector<Ratio> ratios{bytes.Debayer(DebayerMode::kBGR),
+                              bytes.Debayer(DebayerMode::kLuminance), bytes.Gamma(), bytes.Dark(),
+                              bytes.MoveRegion()};
     for (const Stages& stages : {bytes, Stages(scene, true)}) {
         ratios.push_back(stages.Flip("flip left-right", false, true));
         ratios.push_back(stages.Flip("flip top-bottom", true, false));

@@ -60,7 +60,8 @@ Score MeasureRatios(const std::vector<Ratio>& ratios) {
     benchmark::RunSpecifiedBenchmarks(&medians);
 
     Score score;
-    std::printf("%-32s %7s  %-26s %7s %6s %8s\n", "work", "ms", "yardstick", "ms", "ratio", "at most");
+    std::printf("%-32s %7s  %-26s %7s %6s %8s\n", "work", "ms", "yardstick", "ms", "ratio",
+                "at most");
     for (const Ratio& ratio : ratios) {
         if (!medians.ms.contains(ratio.name) || !medians.ms.contains(YardstickKey(ratio))) {
             continue;

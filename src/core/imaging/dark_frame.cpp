@@ -67,8 +67,8 @@ std::span<const uint8_t> DarkFrame::UnbinnedRow(const SensorWindow& window, int 
 
 void DarkFrame::CutRegion(const SensorWindow& window) {
     for (int y = 0; y < window.wireHeight; ++y) {
-        std::ranges::copy(UnbinnedRow(window, y),
-                          pDarkROI.begin() + ptrdiff_t{y} * window.wireWidth);
+        const std::span<const uint8_t> row = UnbinnedRow(window, y);
+        std::copy(row.begin(), row.end(), pDarkROI.begin() + ptrdiff_t{y} * window.wireWidth);
     }
 }
 

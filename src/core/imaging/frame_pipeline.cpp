@@ -1,6 +1,5 @@
 #include "core/imaging/frame_pipeline.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/imaging/samples.h"
@@ -113,7 +112,7 @@ void FramePipeline::Convert(std::span<const uint8_t> frame, const FrameGeometry&
     } else if (toBGR) {
         GreyToBGR(frame, image);
     } else {
-        std::ranges::copy(frame.first(image.size()), image.begin());
+        std::memcpy(image.data(), frame.data(), image.size());
     }
 }
 
