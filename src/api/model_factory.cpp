@@ -8,7 +8,11 @@
 #include "platform/usb_ids.h"
 
 // Pine family
+#include "cameras/pine/hazel_models.h"
+#include "cameras/pine/larch_models.h"
+#include "cameras/pine/maple_models.h"
 #include "cameras/pine/pine_models.h"
+#include "cameras/pine/rowan_models.h"
 
 // Juniper family
 
@@ -38,6 +42,12 @@ constexpr ModelRow Row(uint16_t productId) {
 
 constexpr ModelRow kModels[] = {
     // Pine family
+    Row<CCameraHazelColor>(pid::kHazelColor),
+    Row<CCameraLarchColor>(pid::kLarchColor),
+    Row<CCameraLarchColor_Frost>(pid::kLarchColorFrost),
+    Row<CCameraLaurelColor>(pid::kLaurelColor),
+    Row<CCameraLaurelColor_Frost>(pid::kLaurelColorFrost),
+    Row<CCameraMapleColor>(pid::kMapleColor),
     Row<CCameraPineColor>(pid::kPineColor),
     Row<CCameraPineColor_Apex>(pid::kPineColorApex),
     Row<CCameraPineColor_Frost>(pid::kPineColorFrost),
@@ -45,6 +55,9 @@ constexpr ModelRow kModels[] = {
     Row<CCameraPineMono_Apex>(pid::kPineMonoApex),
     Row<CCameraPineMono_Frost>(pid::kPineMonoFrost),
     Row<CCameraPineMono_Pico>(pid::kPineMonoPico),
+    Row<CCameraRowanColor>(pid::kRowanColor),
+    Row<CCameraRowanColor_Apex>(pid::kRowanColorApex),
+    Row<CCameraRowanColor_Frost>(pid::kRowanColorFrost),
     Row<CCameraSpruceColor>(pid::kSpruceColor),
     Row<CCameraSpruceColor_Apex>(pid::kSpruceColorApex),
 

@@ -26,6 +26,7 @@ struct LinkTiming {
     int usb3AutoPerc = 100;
     int usb2AutoPerc = 80;
     bool logsUnlimitedLine = false;
+    int reportsRateBelowUs = 100'000;  // CalcMaxFPS skips longer exposures
 };
 
 // What the cameras with an FPGA have in common. A sensor's class derives from it, uses the steps

@@ -69,7 +69,7 @@ void FpgaCamera::CalcXferTime() {
 }
 
 void FpgaCamera::CalcMaxFPS() {
-    if (lExposure >= 100'000) {
+    if (lExposure >= link.reportsRateBelowUs) {
         return;
     }
     if (bDDRBuffer) {

@@ -12,25 +12,17 @@ namespace {
 
 constexpr int kBlankLines = 18;
 constexpr int kFirstImageLine = 9;
-constexpr int64_t kLongExposureUs = 1'000'000;
 constexpr uint8_t kFpgaSensorInterface = 26;
 
 constexpr ChunkWaits kWaits{
     .rule = ChunkWaits::Rule::kCapped, .afterFailureMs = 0, .abortsOnFailure = true};
 constexpr CaptureProfile kCapture{.waits = kWaits, .longWaits = kWaits, .resetPauseMs = 50};
 
-Shutter PineShutter(int64_t exposureUs, float lineUs, int frameLines, int frameTimeUs) {
-    const int lines = Trunc(Single(exposureUs) / lineUs);
-    if (exposureUs > frameTimeUs) {
-        return {std::min(lines, kMaxFrameLines - 1) + 1, 1};
-    }
-    return {frameLines, std::clamp(frameLines - lines - 1, 1, frameLines - 2)};
-}
-
 }  // namespace
 
 PineCamera::PineCamera(const PineEdition& record)
-    : FpgaCamera(record.info, {.minClock = record.info.iCMOSClk, .usb3Const = 360'715}, kCapture),
+    : PineMapCamera(record.info, {.minClock = record.info.iCMOSClk, .usb3Const = 360'715}, kCapture,
+                    kRegPineWindow),
       edition(record) {
     iPkgMin = 1100;
 }
@@ -68,36 +60,19 @@ bool PineCamera::InitCamera() {
     return true;
 }
 
-void PineCamera::ProgramRegion(const Region& region) {
-    StoreRegion(region);
-    CentreWindow();
-    Set16Bit();
-    Cam_SetResolution();
-    ReapplyTiming();
-}
-
-bool PineCamera::SetStartPos(int x, int y) {
-    StoreStartPos(x, y, 4, 2);
-    const SensorHold hold(*this, kRegHold);
-    WriteSensorField(kRegWindowX, iStartX);
-    WriteSensorField(kRegWindowY, iStartY);
-    return true;
-}
-
 void PineCamera::Cam_SetResolution() {
     Log("Cam_SetResolution", "SetResolution!\n");
     WriteSensorReg8(kRegReadoutMode, 0);
     SetFPGAStartX(0);
     SetFPGAStartY(kFirstImageLine);
-    WriteSensorField(kRegWindowWidth, Columns());
-    WriteSensorField(kRegWindowHeight, Rows());
+    WriteWindowSize();
     SetFPGAHeight(Rows());
     SetFPGAWidth(Columns());
 }
 
 void PineCamera::Set16Bit() {
     const bool fullDepth = !IsHighSpeedReadout();
-    WriteSensorReg8(kRegOutputDepth, fullDepth ? kOutput12Bit : kOutput10Bit);
+    WriteSensorReg8(kRegPineOutputDepth, fullDepth ? kOutput12Bit : kOutput10Bit);
     WriteSensorReg8(kRegAdcDepth, fullDepth ? 1 : 0);
     WriteFpgaFormat(fullDepth);
     if (fullDepth) {
@@ -108,50 +83,17 @@ void PineCamera::Set16Bit() {
     iBandwidthConst = HostBandwidthConst();
 }
 
-bool PineCamera::SetHighSpeedMode(bool on) {
-    bHighSpeed = on;
-    Set16Bit();
-    ReapplyTiming();
-    SetOffset(iOffset);
-    return true;
-}
-
 bool PineCamera::SetGain(int gain, bool isAuto) {
-    StoreGain(gain, isAuto);
-    const int threshold = edition.sensor.highGainThreshold;
-    const SensorHold hold(*this, kRegHold);
-    if (iGain > threshold) {
-        UpdateSensorReg8(kRegRate, 0, kHighGainBit);
-        WriteSensorReg8(kRegGain, (iGain - threshold) / 3);
-    } else {
-        UpdateSensorReg8(kRegRate, static_cast<uint8_t>(~kRateMask), 0);
-        WriteSensorReg8(kRegGain, iGain / 3);
-    }
-    return true;
-}
-
-bool PineCamera::SetOffset(int offset) {
-    iOffset = offset;
-    WriteSensorReg8(kRegOffsetHigh, offset >> 8);
-    return WriteSensorReg8(kRegOffsetLow, offset);
+    return SetDualGain(gain, isAuto, edition.sensor.highGainThreshold, kRegCoarseGain, 3);
 }
 
 void PineCamera::ChooseClock() {
-    if (!IsOpen()) {
-        return;
+    const uint8_t gainBit = iGain > edition.sensor.highGainThreshold ? kHighGainBit : 0;
+    if (IsHighSpeedReadout()) {
+        SetCMOSClk(edition.highSpeedClock, gainBit);
+    } else {
+        SetCMOSClk(edition.normalClock, gainBit | 1);
     }
-    const PineClock& clock = IsHighSpeedReadout() ? edition.highSpeedClock : edition.normalClock;
-    const bool highGain = iGain > edition.sensor.highGainThreshold;
-    Log("SetCMOSClk", "set clk %d M!\n", clock.kHz);
-    WriteSensorReg8(kRegRate, (IsHighSpeedReadout() ? 0 : 1) | (highGain ? kHighGainBit : 0));
-    iPkgMin = clock.minLineClocks;
-    iCMOSClk = clock.kHz;
-}
-
-void PineCamera::ReapplyTiming() {
-    ChooseClock();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
 }
 
 int PineCamera::FrameLines() const {
@@ -173,16 +115,11 @@ bool PineCamera::SetExp(int64_t us, bool isAuto) {
         WriteFpgaExposure();
     }
     const int64_t sensorUs = ApplyExposureMode();
-    const Shutter shutter = PineShutter(sensorUs, LineTime(), FrameLines(), iFrameTimeUs);
-    iExpReg = shutter.frameLines - shutter.startLine - 2;
+    const Shutter shutter = ShutterFor(sensorUs, 1, 1);
     Log("SetExp", "VMAX:0x%x SSH1:0X%x %2.2fus 1f:%d fps:%2.2fus mode:%d timeus:%d\n",
         shutter.frameLines, shutter.startLine, LineTime(), iFrameTimeUs,
         1e6F / Single(std::max<int64_t>(sensorUs, iFrameTimeUs)), bLongExpMode, lExposure);
-
-    SensorHold hold(*this, kRegHold);
-    SetFPGAVMAX(shutter.frameLines);
-    WriteSensorField(kRegShutterStart, shutter.startLine);
-    return hold.Release();
+    return WriteShutter(shutter);
 }
 
 void PineCamera::StartSensor() {

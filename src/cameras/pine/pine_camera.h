@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "cameras/common/fpga_camera.h"
+#include "cameras/pine/pine_map_camera.h"
 
 namespace oru {
 
@@ -13,11 +13,6 @@ struct PineSensor {
     int highGainThreshold;  // above it the sensor's high conversion gain does this much of the gain
 };
 
-struct PineClock {
-    int kHz;
-    int minLineClocks;
-};
-
 struct PineEdition {
     ModelInfo info;
     PineSensor sensor;
@@ -25,25 +20,19 @@ struct PineEdition {
     PineClock highSpeedClock;
 };
 
-class PineCamera : public FpgaCamera {
+class PineCamera : public PineMapCamera {
 public:
     bool InitCamera() override;
-    bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
-    bool SetOffset(int offset) override;
-    bool SetHighSpeedMode(bool on) override;
     bool SetExp(int64_t us, bool isAuto) override;
 
 protected:
     explicit PineCamera(const PineEdition& record);
 
 private:
-    void ProgramRegion(const Region& region) override;
-    void Cam_SetResolution();
-    void Set16Bit();
-    void ChooseClock();
-    void ReapplyTiming();
-    bool IsHighSpeedReadout() const { return bHighSpeed && !b16Bit; }
+    void Cam_SetResolution() override;
+    void Set16Bit() override;
+    void ChooseClock() override;
 
     int FrameLines() const override;
     size_t ReportedFrameBytes() const override { return GetGeometry().WireSamples(); }

@@ -1,27 +1,14 @@
 // Registers of the Pine and Spruce sensors.
 #pragma once
 
-#include "transport/registers.h"
+#include "cameras/pine/pine_map_registers.h"
 
 namespace oru::pine {
 
-constexpr uint16_t kRegStandby = 0x3000;
-constexpr uint16_t kRegHold = 0x3001;
-constexpr uint16_t kRegMasterStop = 0x3002;  // 1: the FPGA supplies line and frame timing
-constexpr uint16_t kRegAdcDepth = 0x3005;    // 1: 12 bits, 0: 10 bits
-constexpr uint16_t kRegReadoutMode = 0x3006;
-constexpr uint16_t kRegRate = 0x3009;
-constexpr uint8_t kHighGainBit = 0x10;  // of kRegRate
-constexpr uint8_t kRateMask = 0x0F;
-constexpr uint16_t kRegOffsetLow = 0x300A;
-constexpr uint16_t kRegOffsetHigh = 0x300B;
-constexpr uint16_t kRegGain = 0x3014;  // in steps of 0.3 dB
-constexpr RegField kRegShutterStart{0x3020, 3};
-constexpr RegField kRegWindowY{0x303C, 2};
-constexpr RegField kRegWindowHeight{0x303E, 2};
-constexpr RegField kRegWindowX{0x3040, 2};
-constexpr RegField kRegWindowWidth{0x3042, 2};
-constexpr uint16_t kRegOutputDepth = 0x3046;
+using namespace pine_map;
+
+constexpr WindowRegisters kRegPineWindow{{0x3040, 2}, {0x303C, 2}, {0x3042, 2}, {0x303E, 2}};
+constexpr uint16_t kRegPineOutputDepth = 0x3046;
 constexpr uint8_t kOutput10Bit = 0xF0;
 constexpr uint8_t kOutput12Bit = 0xF1;
 
@@ -61,7 +48,7 @@ constexpr RegTableRow kPineClockTable[] = {
 constexpr RegTableRow kSpruceClockTable[] = {
     {0x305C, 0x20}, {0x305D, 0x00}, {0x305E, 0x20}, {0x305F, 0x01}};
 constexpr RegTableRow kModeTable[] = {
-    {kRegOutputDepth, kOutput12Bit}, {kRegAdcDepth, 0x01}, {0x303A, 0x08}, {0x3007, 0x40}};
+    {kRegPineOutputDepth, kOutput12Bit}, {kRegAdcDepth, 0x01}, {0x303A, 0x08}, {0x3007, 0x40}};
 constexpr RegTableRow kSlaveModeTable[] = {{kRegMasterStop, 0x01}, {0x304B, 0x00}};
 
 }  // namespace oru::pine
