@@ -13,6 +13,11 @@ constexpr const char* kInsertName = "CirBuf::InsertBuff";
 constexpr const char* kCopyName = "InsertBufThd";
 constexpr size_t kMarkerWords = 4;
 
+// Returns the end of the copy. GCC 12's std::ranges::copy would move const bytes one at a time.
+uint8_t* Copy(std::span<const uint8_t> from, uint8_t* to) {
+    return std::copy_n(from.data(), from.size(), to);
+}
+
 // Searches outward from word `start`, since a stream that is out of step tends to stay so.
 std::optional<size_t> FindWord(std::span<const uint8_t> data, uint16_t value, size_t start) {
     const size_t words = data.size() / 2;
@@ -148,11 +153,11 @@ void CirBuf::InsertBufThd() {
         const std::lock_guard lock(slot.csSlot);
         slot.bytes = pIncoming.size();
         if (bHaveCarry) {
-            uint8_t* const rest = std::ranges::copy(pCarry, slot.pSlot.get()).out;
-            std::ranges::copy(pIncoming.first(2 * iResyncPos), rest);
-            std::ranges::copy(pIncoming.subspan(2 * iResyncPos), pCarry.begin());
+            uint8_t* const rest = Copy(pCarry, slot.pSlot.get());
+            Copy(pIncoming.first(2 * iResyncPos), rest);
+            Copy(pIncoming.subspan(2 * iResyncPos), pCarry.data());
         } else {
-            std::ranges::copy(pIncoming, slot.pSlot.get());
+            Copy(pIncoming, slot.pSlot.get());
         }
     }
     iWriteSlot ^= 1;

@@ -1,4 +1,5 @@
 // Dark subtraction, lookup, flips and bin 2 in AVX2.
+#include <algorithm>
 #include <array>
 
 #include "core/imaging/avx2.h"
@@ -93,10 +94,19 @@ ORU_AVX2 int Bin2(const Sample* upper, const Sample* lower, Sample* target, int 
 
 ORU_AVX2 size_t SubtractDark(uint8_t* frame, std::span<const uint8_t> dark, uint8_t mean) {
     const Vector level = _mm256_set1_epi8(static_cast<char>(mean));
+    // Memory sets the pace here, and the processor's own prefetch stops at each page.
+    constexpr size_t kLine = 2 * kVectorBytes;
+    constexpr size_t kAhead = 2048;
     size_t i = 0;
-    for (; i + kVectorBytes <= dark.size(); i += kVectorBytes) {
-        const Vector signal = _mm256_subs_epu8(Load(frame + i), Load(&dark[i]));
-        Store(frame + i, _mm256_adds_epu8(signal, level));
+    for (; i + kLine <= dark.size(); i += kLine) {
+        const size_t ahead = std::min(i + kAhead, dark.size() - 1);
+        __builtin_prefetch(frame + ahead);
+        __builtin_prefetch(&dark[ahead]);
+        const Vector first = _mm256_subs_epu8(Load(frame + i), Load(&dark[i]));
+        const Vector second =
+            _mm256_subs_epu8(Load(frame + i + kVectorBytes), Load(&dark[i + kVectorBytes]));
+        Store(frame + i, _mm256_adds_epu8(first, level));
+        Store(frame + i + kVectorBytes, _mm256_adds_epu8(second, level));
     }
     return i;
 }
