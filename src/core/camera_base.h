@@ -90,6 +90,9 @@ public:
     int32_t LimitToRange(int control, int64_t value) const;
     void GetCameraProperty(ORUCameraProperty* property) const;
 
+    // settings.cpp. Takes on what is sound among the values, whatever they hold.
+    void ApplySettings(const StoredValues& values);
+
     // camera_modes.cpp
     bool SupportsCameraMode(int mode) const;
     ORUResult SetCameraMode(int mode);
@@ -184,8 +187,6 @@ protected:
     // Opens the device among those with one of these product IDs, as OpenCamera chooses it.
     bool OpenMatchingDevice(std::span<const uint16_t> productIds, int ordinal,
                             std::string_view logName);
-    // settings.cpp. Takes on what is sound among the values, whatever they hold.
-    void ApplySettings(const StoredValues& values);
     // Reads the model's temperature source into fTemperature.
     float ReadTemperature();
 

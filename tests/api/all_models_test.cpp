@@ -1,0 +1,181 @@
+// Every model, through the exported functions. A new model joins with one row.
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "api/expected_image.h"
+#include "api/model_row.h"
+#include "support/camera_test.h"
+
+namespace oru::test {
+namespace {
+
+using testing::ElementsAreArray;
+
+// Product ID, display name, width, height, pixel pitch, converter bits, bins, traits; and where
+// they apply, a Bayer layout other than RGGB and the sensor's share of each bin.
+// clang-format off
+const std::vector<ModelRow> kModels = {
+    // Pine family
+    {pid::kPineColor, "KYR ORUPineColor", 1936, 1096, 2.9, 12, {1, 2}, kColor},
+    {pid::kPineColorApex, "KYR ORUPineColor-Apex", 1936, 1096, 2.9, 12, {1, 2}, kColor | kCooled},
+    {pid::kPineColorFrost, "KYR ORUPineColor-Frost", 1936, 1096, 2.9, 12, {1, 2}, kColor | kCooled},
+    {pid::kPineMono, "KYR ORUPineMono", 1936, 1096, 2.9, 12, {1, 2}, kMono},
+    {pid::kPineMonoApex, "KYR ORUPineMono-Apex", 1936, 1096, 2.9, 12, {1, 2}, kMono | kCooled},
+    {pid::kPineMonoFrost, "KYR ORUPineMono-Frost", 1936, 1096, 2.9, 12, {1, 2}, kMono | kCooled},
+    {pid::kPineMonoPico, "KYR ORUPineMono Pico", 1936, 1096, 2.9, 12, {1, 2}, kMono | kUsb2},
+    {pid::kSpruceColor, "KYR ORUSpruceColor", 1936, 1096, 2.9, 12, {1, 2}, kColor},
+    {pid::kSpruceColorApex, "KYR ORUSpruceColor Apex", 1936, 1096, 2.9, 12, {1, 2}, kColor | kCooled},
+
+    // Juniper family
+
+    // Poplar family
+
+    // Acacia family
+
+    // Elm family
+};
+// clang-format on
+
+// Small, and a multiple of 1024 pixels, as the USB 2.0 cameras need.
+constexpr int kWidth = 64;
+constexpr int kHeight = 32;
+
+std::vector<int> ImageTypesOf(const ModelRow& model) {
+    std::vector<int> types{ORU_PIX_8BIT};
+    if (model.Is(kColor)) {
+        types.insert(types.end(), {ORU_PIX_BGR24, ORU_PIX_LUMA8});
+    }
+    if (!model.Is(kNo16Bit)) {
+        types.push_back(ORU_PIX_16BIT);
+    }
+    return types;
+}
+
+template <size_t size>
+std::vector<int> Until(const int32_t (&list)[size], int end) {
+    return {list, std::ranges::find(list, end)};
+}
+
+class ModelTest : public CameraTest {
+protected:
+    void OpenWithNeutralControls(const ModelRow& model) {
+        Open({.productId = model.productId, .usb3 = !model.Is(kUsb2)});
+        Set(ORU_CTL_EXPOSURE, 1000);
+        Set(ORU_CTL_WB_R, 50);
+        Set(ORU_CTL_WB_B, 50);
+    }
+
+    bool Lists(ORUControlID control) const {
+        int32_t count = 0;
+        EXPECT_EQ(ORUGetNumOfControls(id, &count), ORU_RC_OK);
+        ORUControlCaps caps{};
+        for (int index = 0; ORUGetControlCaps(id, index, &caps) == ORU_RC_OK; ++index) {
+            if (caps.iCtlID == control) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The image must be right, and must have been exposed during `capture`.
+    void ExpectFresh(const ModelRow& model, int softwareBin, const char* what,
+                     const std::function<Image()>& capture) {
+        const uint32_t first = camera.Count().frames;
+        const std::optional<uint32_t> frame = FrameShownBy(capture(), model, softwareBin);
+        ASSERT_TRUE(frame) << what << " has wrong pixels";
+        EXPECT_LT((*frame - first) % sim::kPatternPeriod, camera.Count().frames - first)
+            << what << " is stale";
+    }
+
+    void ExpectRightImages(const ModelRow& model, ORUImgType type, int bin, int sensorBin) {
+        SCOPED_TRACE(testing::Message() << "type " << type << ", bin " << bin);
+        SetRegion(kWidth, kHeight, bin, type);
+        ExpectFresh(model, bin / sensorBin, "video", [&] { return VideoFrame(); });
+        StopVideo();
+        ExpectFresh(model, bin / sensorBin, "the exposure", [&] { return SingleExposure(); });
+    }
+};
+
+class EveryModel : public ModelTest, public testing::WithParamInterface<size_t> {
+protected:
+    void ExpectProperties() const {
+        const ORUCameraProperty property = Property();
+        EXPECT_STREQ(property.szModelName, model.displayName);
+        EXPECT_EQ(property.iMaxWidth, model.width);
+        EXPECT_EQ(property.iMaxHeight, model.height);
+        EXPECT_DOUBLE_EQ(property.dPixelPitchUm, model.pixelUm);
+        EXPECT_EQ(property.iADCBits, model.adcBits);
+        EXPECT_EQ(property.bColorSensor, model.Is(kColor));
+        EXPECT_EQ(property.bCooled, model.Is(kCooled));
+        EXPECT_EQ(property.bUSB3Device, !model.Is(kUsb2));
+        EXPECT_EQ(property.bGuidePort, !model.Is(kNoGuidePort));
+        EXPECT_THAT(Until(property.iBinList, 0), ElementsAreArray(model.bins));
+        EXPECT_THAT(Until(property.iImgTypeList, -1), ElementsAreArray(ImageTypesOf(model)));
+        if (model.Is(kColor)) {
+            EXPECT_EQ(property.iBayerLayout, model.bayer);
+        }
+        EXPECT_EQ(Lists(ORU_CTL_HARDWAREBIN), !model.sensorBins.empty());
+        EXPECT_EQ(Lists(ORU_CTL_COOLERON), model.Is(kCooled));
+    }
+
+    const ModelRow& model = kModels[GetParam()];
+};
+
+TEST_P(EveryModel, DescribesItselfAndCapturesInEachTypeAndBin) {
+    OpenWithNeutralControls(model);
+    ExpectProperties();
+    const Image full = BlankImage();
+    EXPECT_EQ(std::tuple(full.width, full.height, full.type),
+              std::tuple(model.width, model.height, ORU_PIX_8BIT));
+
+    const std::vector<int> types = ImageTypesOf(model);
+    for (const ORUImgType type : types) {
+        for (const int bin : model.bins) {
+            ExpectRightImages(model, type, bin, 1);
+        }
+    }
+    if (!model.sensorBins.empty()) {
+        Set(ORU_CTL_HARDWAREBIN, 1);
+        // Bin 1 is the same with and without. The others take turns with the two raw types.
+        for (size_t i = 1; i < model.bins.size(); ++i) {
+            ExpectRightImages(model, i % 2 ? types.front() : types.back(), model.bins[i],
+                              model.sensorBins.at(i));
+        }
+    }
+}
+
+std::string NameOf(const testing::TestParamInfo<size_t>& info) {
+    std::string name = kModels[info.param].displayName;
+    name.erase(0, name.find("ORU") + 3);
+    std::erase_if(name, [](unsigned char c) { return !std::isalnum(c); });
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, EveryModel, testing::Range(size_t{0}, kModels.size()), NameOf);
+
+TEST_F(ModelTest, EveryProductHasOneRow) {
+    std::vector<int32_t> supported(ORUGetProductIDs(nullptr));
+    ASSERT_EQ(ORUGetProductIDs(supported.data()), std::ssize(supported));
+    std::vector<int32_t> rows;
+    for (const ModelRow& model : kModels) {
+        rows.push_back(model.productId);
+    }
+    EXPECT_THAT(rows, testing::UnorderedElementsAreArray(supported));
+}
+
+TEST_F(ModelTest, AFullFrameArrivesWholeEvenBeyondTheSystemsTransferLimit) {
+    // The model whose frames pass the limit by least; if none does, the one that comes closest.
+    const auto distance = [](const ModelRow& model) {
+        const int64_t excess = int64_t{2} * model.width * model.height -
+                               static_cast<int64_t>(sim::kDefaultTransferLimit);
+        return std::pair(excess <= 0, std::abs(excess));
+    };
+    const ModelRow& model = *std::ranges::min_element(kModels, {}, distance);
+    OpenWithNeutralControls(model);
+    SetRegion(model.width, model.height, 1, ORU_PIX_16BIT);
+    ExpectFresh(model, 1, model.displayName, [&] { return SingleExposure(); });
+}
+
+}  // namespace
+}  // namespace oru::test
