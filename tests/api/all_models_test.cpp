@@ -17,6 +17,12 @@ using testing::ElementsAreArray;
 // clang-format off
 const std::vector<ModelRow> kModels = {
     // Pine family
+    {pid::kHazelColor, "KYR ORUHazelColor", 1944, 1224, 2.8, 12, {1, 2}, kColor, ORU_CFA_GBRG},
+    {pid::kLarchColor, "KYR ORULarchColor", 1944, 1224, 3.75, 12, {1, 2}, kColor, ORU_CFA_RGGB, {1, 2}},
+    {pid::kLarchColorFrost, "KYR ORULarchColor-Frost", 1944, 1224, 3.75, 12, {1, 2}, kColor | kCooled, ORU_CFA_RGGB, {1, 2}},
+    {pid::kLaurelColor, "KYR ORULaurelColor", 1304, 976, 3.75, 12, {1, 2}, kColor, ORU_CFA_RGGB, {1, 2}},
+    {pid::kLaurelColorFrost, "KYR ORULaurelColor-Frost", 1304, 976, 3.75, 12, {1, 2}, kColor | kCooled, ORU_CFA_RGGB, {1, 2}},
+    {pid::kMapleColor, "KYR ORUMapleColor", 2064, 1544, 3.45, 12, {1, 2, 3, 4}, kColor},
     {pid::kPineColor, "KYR ORUPineColor", 1936, 1096, 2.9, 12, {1, 2}, kColor},
     {pid::kPineColorApex, "KYR ORUPineColor-Apex", 1936, 1096, 2.9, 12, {1, 2}, kColor | kCooled},
     {pid::kPineColorFrost, "KYR ORUPineColor-Frost", 1936, 1096, 2.9, 12, {1, 2}, kColor | kCooled},
@@ -24,6 +30,9 @@ const std::vector<ModelRow> kModels = {
     {pid::kPineMonoApex, "KYR ORUPineMono-Apex", 1936, 1096, 2.9, 12, {1, 2}, kMono | kCooled},
     {pid::kPineMonoFrost, "KYR ORUPineMono-Frost", 1936, 1096, 2.9, 12, {1, 2}, kMono | kCooled},
     {pid::kPineMonoPico, "KYR ORUPineMono Pico", 1936, 1096, 2.9, 12, {1, 2}, kMono | kUsb2},
+    {pid::kRowanColor, "KYR ORURowanColor", 1936, 1096, 3.75, 12, {1, 2}, kColor},
+    {pid::kRowanColorApex, "KYR ORURowanColor-Apex", 1936, 1096, 3.75, 12, {1, 2}, kColor | kCooled | kNoGuidePort},
+    {pid::kRowanColorFrost, "KYR ORURowanColor-Frost", 1936, 1096, 3.75, 12, {1, 2}, kColor | kCooled},
     {pid::kSpruceColor, "KYR ORUSpruceColor", 1936, 1096, 2.9, 12, {1, 2}, kColor},
     {pid::kSpruceColorApex, "KYR ORUSpruceColor Apex", 1936, 1096, 2.9, 12, {1, 2}, kColor | kCooled},
 
