@@ -39,6 +39,14 @@ const std::vector<ModelRow> kModels = {
     // Juniper family
 
     // Poplar family
+    {pid::kChestnutColorApex, "KYR ORUChestnutColor Apex", 9576, 6388, 3.76, 16, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
+    {pid::kChestnutMonoApex, "KYR ORUChestnutMono Apex", 9576, 6388, 3.76, 16, {1, 2, 3, 4}, kMono | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
+    {pid::kMagnoliaColorApex, "KYR ORUMagnoliaColor Apex", 6072, 4042, 5.94, 14, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 1, 2}},
+    {pid::kOakColor, "KYR ORUOakColor", 6032, 4032, 3.91, 14, {1, 2}, kColor, ORU_CFA_RGGB, {1, 2}},
+    {pid::kOakColorApex, "KYR ORUOakColor Apex", 6032, 4032, 3.91, 14, {1, 2}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2}},
+    {pid::kRedwoodColorApex, "KYR ORURedwoodColor Apex", 6248, 4176, 3.76, 16, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
+    {pid::kYewColor, "KYR ORUYewColor", 3008, 3008, 3.76, 14, {1, 2, 3, 4}, kColor | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
+    {pid::kYewColorApex, "KYR ORUYewColor Apex", 3008, 3008, 3.76, 14, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
 
     // Acacia family
 
