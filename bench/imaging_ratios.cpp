@@ -42,7 +42,6 @@ struct Scene {
     std::vector<uint8_t> original = Noise(2 * kPixels, 256);
     std::vector<uint8_t> dark = Noise(kPixels, 24);
     std::vector<uint8_t> frame = original;
-    std::vector<uint8_t> work = original;
     std::vector<uint8_t> image = std::vector<uint8_t>(3 * kPixels);
     FramePipeline pipeline;
     CirBuf ring{2 * kPixels};
@@ -109,13 +108,14 @@ public:
 
     Ratio RawFrame() const {
         return AgainstCopy("raw frame to the caller", 4.0, [*this] {
-            const std::span<uint8_t> work = std::span(scene->work).first(Frame().size());
+            const OutputOptions options{.useHotPixelMap = true};
+            const std::span<uint8_t> image = std::span(scene->image).first(Frame().size());
             scene->ring.InsertBuff(Frame(), kFpgaMarks);
-            if (!scene->ring.ReadBuff(work, scene->ring.CurrentEpoch().number, 10'000)) {
-                throw std::runtime_error("the ring did not take the frame");
+            if (!scene->pipeline.CanWorkIn(image, Geometry(), options) ||
+                !scene->ring.ReadBuff(image, scene->ring.CurrentEpoch().number, 10'000)) {
+                throw std::runtime_error("the frame did not take the road that GetImage gives it");
             }
-            scene->pipeline.Process(work, Geometry(), {.useHotPixelMap = true},
-                                    std::span(scene->image).first(work.size()));
+            scene->pipeline.Process(image, Geometry(), options, image);
         });
     }
 

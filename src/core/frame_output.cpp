@@ -32,11 +32,6 @@ bool CCameraBase::GetImage(std::span<uint8_t> image, int waitMs) {
         return false;
     }
     const std::lock_guard lock(csWorkFrame);
-    const std::span<uint8_t> frame = pWorkFrame.first(geometry.FrameBytes());
-    if (!pCirBuf->ReadBuff(frame, epoch, 0) ||
-        (model.frameStyle.checksHeadWord && !SkipToWholeFrame(frame, epoch, waitMs))) {
-        return false;
-    }
     const OutputOptions options{
         .bRawOutput = bRawOutput,
         .bMonoBin = bMonoBin,
@@ -45,6 +40,13 @@ bool CCameraBase::GetImage(std::span<uint8_t> image, int waitMs) {
         .subtractDark = bCutDark && !(bAutoExp && lExposure < kAutoExpDarkFromUs),
         .useHotPixelMap = bHPCOn,
     };
+    const std::span<uint8_t> frame =
+        (pipeline.CanWorkIn(image, geometry, options) ? image : pWorkFrame)
+            .first(geometry.FrameBytes());
+    if (!pCirBuf->ReadBuff(frame, epoch, 0) ||
+        (model.frameStyle.checksHeadWord && !SkipToWholeFrame(frame, epoch, waitMs))) {
+        return false;
+    }
     pipeline.Process(frame, geometry, options, image.first(geometry.ImageBytes()));
     return true;
 }

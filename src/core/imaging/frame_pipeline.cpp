@@ -87,6 +87,19 @@ void FramePipeline::Process(std::span<uint8_t> frame, const FrameGeometry& geome
     Convert(frame, geometry, options, image);
 }
 
+bool FramePipeline::CanWorkIn(std::span<const uint8_t> image, const FrameGeometry& geometry,
+                              const OutputOptions& options) const {
+    const bool aligned = reinterpret_cast<uintptr_t>(image.data()) % geometry.SampleBytes() == 0;
+    // A frame that may yet be rejected must not reach the caller's buffer.
+    return aligned && geometry.softwareBin == 1 && IsRaw(geometry, options) &&
+           !style.checksHeadWord;
+}
+
+bool FramePipeline::IsRaw(const FrameGeometry& geometry, const OutputOptions& options) const {
+    return geometry.format == FMT_16BIT ||
+           (geometry.format == FMT_8BIT && (!bColor || options.bRawOutput));
+}
+
 void FramePipeline::Correct(std::span<uint8_t> frame, const FrameGeometry& geometry,
                             const OutputOptions& options) const {
     if (options.subtractDark && !geometry.Is16Bit()) {
@@ -103,16 +116,17 @@ void FramePipeline::Correct(std::span<uint8_t> frame, const FrameGeometry& geome
 
 void FramePipeline::Convert(std::span<const uint8_t> frame, const FrameGeometry& geometry,
                             const OutputOptions& options, std::span<uint8_t> image) const {
-    const bool toBGR = geometry.format == FMT_BGR24;
-    const bool toLuminance = geometry.format == FMT_8BIT && !options.bRawOutput;
-    if (bColor && (toBGR || toLuminance)) {
-        imgProc.Debayer(frame, image, geometry.width, geometry.height,
-                        toBGR ? DebayerMode::kBGR : DebayerMode::kLuminance, options.bFlipColumn,
+    if (IsRaw(geometry, options)) {
+        if (image.data() != frame.data()) {
+            std::memcpy(image.data(), frame.data(), image.size());
+        }
+    } else if (bColor) {
+        const DebayerMode mode =
+            geometry.format == FMT_BGR24 ? DebayerMode::kBGR : DebayerMode::kLuminance;
+        imgProc.Debayer(frame, image, geometry.width, geometry.height, mode, options.bFlipColumn,
                         options.bFlipRow);
-    } else if (toBGR) {
-        GreyToBGR(frame, image);
     } else {
-        std::memcpy(image.data(), frame.data(), image.size());
+        GreyToBGR(frame, image);
     }
 }
 

@@ -30,6 +30,11 @@ struct FramePipeline {
     void Process(std::span<uint8_t> frame, const FrameGeometry& geometry,
                  const OutputOptions& options, std::span<uint8_t> image);
 
+    // Whether the frame may be received straight into `image` and passed to Process as both, which
+    // saves a copy.
+    bool CanWorkIn(std::span<const uint8_t> image, const FrameGeometry& geometry,
+                   const OutputOptions& options) const;
+
     // Set once, before the first frame.
     bool bColor = false;
     int iBitDepth = 0;
@@ -42,6 +47,7 @@ struct FramePipeline {
 
 private:
     int SameColourDistance() const { return bColor ? 2 : 1; }
+    bool IsRaw(const FrameGeometry& geometry, const OutputOptions& options) const;
     void Correct(std::span<uint8_t> frame, const FrameGeometry& geometry,
                  const OutputOptions& options) const;
     void Convert(std::span<const uint8_t> frame, const FrameGeometry& geometry,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/imaging/frame_pipeline.h"
@@ -40,7 +41,12 @@ public:
         }
         Bytes frame = ToBytes(wire.samples, is16);
         Bytes image(geometry.ImageBytes(), 0xEE);
-        pipeline.Process(frame, geometry, options, image);
+        if (inImage && pipeline.CanWorkIn(image, geometry, options)) {
+            std::copy_n(frame.begin(), frame.size(), image.begin());
+            pipeline.Process(image, geometry, options, image);
+        } else {
+            pipeline.Process(frame, geometry, options, image);
+        }
         return ToInts(image, is16);
     }
 
@@ -132,6 +138,7 @@ private:
     const bool is16 = Chance(3);
     const bool colour = !Chance(3);
     const bool hasDark = Chance(3);
+    const bool inImage = Chance(2);
     const int layout = Between(0, 3);
     const int gamma = Chance(5) ? Between(1, 100) : 50;
     const int wbRed = Chance(2) ? Between(1, 100) : 50;

@@ -114,5 +114,15 @@ TEST(FramePipeline, MonoBinMixesTheColoursOnTheModelsThatHonourIt) {
     EXPECT_EQ(Process(pipeline, Counting(16), geometry, {.bMonoBin = true})[0], 0 + 2 + 8 + 10);
 }
 
+TEST(FramePipeline, KeepsOutOfAnImageThatIsMisalignedOrMayHaveToStayUntouched) {
+    FramePipeline pipeline;
+    const Bytes buffer(17);
+    const FrameGeometry geometry = RawGeometry(4, 2, true);
+    EXPECT_TRUE(pipeline.CanWorkIn(buffer, geometry, {}));
+    EXPECT_FALSE(pipeline.CanWorkIn(std::span(buffer).subspan(1), geometry, {}));
+    pipeline.style.checksHeadWord = true;
+    EXPECT_FALSE(pipeline.CanWorkIn(buffer, geometry, {}));
+}
+
 }  // namespace
 }  // namespace oru
