@@ -15,6 +15,13 @@ void FpgaCamera::ResetFpga() {
     SleepMs(20);
 }
 
+void FpgaCamera::SetUpFpgaOutput() {
+    SetFPGABits(fpga::kDrivesSync);
+    SetFPGABits(fpga::kOutputHeld);
+    SetFPGABits(fpga::kBufferBypassed, !bDDRBuffer);
+    UpdateFPGAReg(fpga::kFormat, fpga::kOutput16Bit.mask, fpga::kFullDepthInput.mask);
+}
+
 void FpgaCamera::WriteUnityChannelGains() {
     SetFPGAChannelAdjust(kUnityGain, kUnityGain, kUnityGain, kUnityGain);
 }

@@ -47,6 +47,8 @@ protected:
 
     // Holds the FPGA's run bit low for 20 ms.
     void ResetFpga();
+    // The FPGA times the sensor and holds its output, which is 8 bits of a full-depth input.
+    void SetUpFpgaOutput();
     void WriteUnityChannelGains();
     // Gamma, white balance and offset from the fields, and the start of an automatic bandwidth.
     void ReapplyImageControls();
@@ -102,6 +104,11 @@ protected:
     virtual void CalcMaxFPS();
     // The bytes of a frame as CalcMaxFPS counts them without a frame buffer.
     virtual size_t ReportedFrameBytes() const { return GetGeometry().FrameBytes(); }
+
+    // The steps of ProgramLineLength, for a sensor that is told the line length as well.
+    void FitLineLength();
+    void WriteFpgaLineLength();
+    void LogLineLength(int percent, int linePeriods) const;
 
     // Stores iBandwidthPerc and bAutoFPS, and returns the percentage as asked for but limited.
     int StoreBandwidth(int percent, bool isAuto);

@@ -24,24 +24,35 @@ int FpgaCamera::StoreBandwidth(int percent, bool isAuto) {
 }
 
 void FpgaCamera::ProgramLineLength(int percent) {
-    const FrameGeometry frame = GetGeometry();
+    FitLineLength();
+    WriteFpgaLineLength();
+    LogLineLength(percent, LinePeriodsPerFrame());
+}
+
+void FpgaCamera::FitLineLength() {
     if (bDDRBuffer) {
         iPkg = iPkgMin;
     } else {
-        const float usbFps = UsbFrameRate(iBandwidthPerc * iBandwidthConst, frame);
+        const float usbFps = UsbFrameRate(iBandwidthPerc * iBandwidthConst, GetGeometry());
         const int clocks = LineClocksFor(usbFps, FrameLines(), iCMOSClk);
         if (link.logsUnlimitedLine) {
             Log("SetFPSPerc", "pkg:%d \n", clocks);
         }
         iPkg = std::clamp(clocks, iPkgMin, kMaxLineClocks);
     }
+}
+
+void FpgaCamera::WriteFpgaLineLength() {
     SetFPGAPkg(iPkg);
     if (model.hasFrameBuffer) {
         SetFPGABandWidth(OutputRate());
     }
-    const float fps = Single(iCMOSClk.Get()) * 1000.0F / Single(LinePeriodsPerFrame() * iPkg);
+}
+
+void FpgaCamera::LogLineLength(int percent, int linePeriods) const {
+    const float fps = Single(iCMOSClk.Get()) * 1000.0F / Single(linePeriods * iPkg);
     Log("SetFPSPerc", "Sensor clk:%d fps:%2.2f size:%2.2f value:%d pkg:%d \n", iCMOSClk, fps,
-        MegabytesPerSecond(frame.FrameBytes(), fps), percent, iPkg);
+        MegabytesPerSecond(GetGeometry().FrameBytes(), fps), percent, iPkg);
     LogOutputRate();
 }
 

@@ -45,10 +45,7 @@ bool ModeTableCamera::InitCamera() {
 }
 
 void ModeTableCamera::SetUpFpga() {
-    SetFPGABits(fpga::kDrivesSync);
-    SetFPGABits(fpga::kOutputHeld);
-    SetFPGABits(fpga::kBufferBypassed, !bDDRBuffer);
-    UpdateFPGAReg(fpga::kFormat, fpga::kOutput16Bit.mask, fpga::kFullDepthInput.mask);
+    SetUpFpgaOutput();
 }
 
 void ModeTableCamera::SetCMOSClk() {

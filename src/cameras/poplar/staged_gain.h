@@ -1,4 +1,4 @@
-// The gain of the sensors that amplify in up to three stages: a high conversion gain, a 12-bit
+// The gain of the sensors that amplify in up to three stages: a high conversion gain, an
 // analogue code and digital steps. Gains are in tenths of a decibel.
 #pragma once
 
@@ -12,18 +12,20 @@ namespace oru {
 struct StagedGain {
     bool highRange;
     int analogueCode;
-    int digitalCode;
+    int digitalSteps;
+    int digitalCode;  // the steps in the high nibble, where most sensors take them
 };
 
 // From `highRangeFrom` on, the conversion gain does that much; 0 for a sensor without one. What is
 // above `analogueLimit` is made up in whole digital steps.
-inline StagedGain SplitGain(int gain, int highRangeFrom, int analogueLimit) {
+inline StagedGain SplitGain(int gain, int highRangeFrom, int analogueLimit, int fullScale = 4095) {
     constexpr int kDigitalStep = 60;
     const bool highRange = gain >= highRangeFrom;
     const int steps =
         gain > analogueLimit ? (gain - analogueLimit + kDigitalStep - 1) / kDigitalStep : 0;
     const int analogue = gain - steps * kDigitalStep - (highRange ? highRangeFrom : 0);
-    return {highRange, Trunc(4095 - 4095 * std::pow(10.0, -analogue / 200.0)), steps << 4};
+    const int code = Trunc(fullScale - fullScale * std::pow(10.0, -analogue / 200.0));
+    return {highRange, code, steps, steps << 4};
 }
 
 // The Yew and Chestnut sensors also tune their amplifier to the band that the gain lies in.
