@@ -47,13 +47,14 @@ void CCameraBase::InitModelInfo(const ModelInfo& info) {
     LoadSetting();
 }
 
-bool CCameraBase::OpenMatchingDevice(std::span<const uint16_t> productIds, int ordinal,
-                                     std::string_view logName) {
+std::optional<UsbDeviceInfo> CCameraBase::OpenMatchingDevice(std::span<const uint16_t> productIds,
+                                                             int ordinal,
+                                                             std::string_view logName) {
     iOpenIndex = ordinal;
     const std::vector<UsbDeviceInfo> devices = ListUsbDevices(InterfaceClassOf(model.name.iPID));
     if (devices.empty()) {
         DebugLog(logName, "no camera found\n");
-        return false;
+        return std::nullopt;
     }
     int matches = 0;
     const auto device = std::ranges::find_if(devices, [&](const UsbDeviceInfo& candidate) {
@@ -65,10 +66,10 @@ bool CCameraBase::OpenMatchingDevice(std::span<const uint16_t> productIds, int o
     });
     if (device == devices.end() || !OpenDevice(*device)) {
         DebugLog(logName, "open camera fail\n");
-        return false;
+        return std::nullopt;
     }
     DebugLog(logName, "open camera success\n");
-    return true;
+    return *device;
 }
 
 bool CCameraBase::OpenCamera(int ordinal) {
@@ -135,7 +136,9 @@ bool CCameraBase::BeginInit() {
     thrTrigger.SetFunc(
         [this](const RunFlag& run) { RunCaptureThread(&CCameraBase::TriggerFunc, run); });
     thrSetGainExp.SetFunc([this](const RunFlag& run) { SetGainExpFunc(run); });
-    SetHPCStates();
+    if (model.hasHotPixelTable) {
+        SetHPCStates();
+    }
     return true;
 }
 
@@ -154,6 +157,16 @@ void CCameraBase::InitBuffers() {
     pWorkFrame = {frameMemory.get() + 2 * stride, frameBytes};
     pCirBuf = std::make_unique<CirBuf>(frameBytes);
     buffersReady = true;
+}
+
+void CCameraBase::StoreGain(int gain, bool isAuto) {
+    bAutoGain = isAuto;
+    iGain = std::clamp(gain, model.gain.iMin, model.gain.iMax);
+}
+
+void CCameraBase::StoreExposure(int64_t us, bool isAuto) {
+    bAutoExp = isAuto;
+    lExposure = std::clamp<int64_t>(us, model.exposure.iMin, model.exposure.iMax);
 }
 
 int CCameraBase::GetGain(bool* isAuto) {

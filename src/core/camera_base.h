@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -159,6 +160,10 @@ protected:
     // Starts the cooler's thread with the power off, on the models that have one.
     virtual void StartCooling() {}
 
+    // These limit the value to the control's range, and store it with its flag.
+    void StoreGain(int gain, bool isAuto);
+    void StoreExposure(int64_t us, bool isAuto);
+
     // The default takes windows whose unbinned height is even and width a multiple of 8. It is
     // asked only about the model's bins, and windows that are not empty and fit the sensor.
     virtual bool AcceptsRegion(const Region& region) const;
@@ -185,8 +190,8 @@ protected:
     virtual void SetGainExpFunc(const RunFlag& run);
 
     // Opens the device among those with one of these product IDs, as OpenCamera chooses it.
-    bool OpenMatchingDevice(std::span<const uint16_t> productIds, int ordinal,
-                            std::string_view logName);
+    std::optional<UsbDeviceInfo> OpenMatchingDevice(std::span<const uint16_t> productIds,
+                                                    int ordinal, std::string_view logName);
     // Reads the model's temperature source into fTemperature.
     float ReadTemperature();
 

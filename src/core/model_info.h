@@ -52,6 +52,7 @@ struct ModelInfo {
     bool bUSB3Camera = true;
     bool bHasST4 = true;
     bool hasFrameBuffer = false;
+    bool hasHotPixelTable = true;  // in a flash
     TempSource iTempSource = TEMP_SRC_DIGITAL;
     int iCoolerFPGA = 0;  // 1: the cooler is driven through the FPGA
     int iHeaterType = 1;  // 2 and above: the heater has a power register

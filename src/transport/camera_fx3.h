@@ -105,6 +105,7 @@ public:
 
     // The controller of the USB 2.0 cameras. Nothing is sent unless the image is well formed and,
     // for an update, the EEPROM-writer program is complete.
+    static bool IsCompleteEepromWriter(std::span<const uint8_t> program);
     bool LoadFX2Image(std::span<const uint8_t> image);
     bool UpdateFX2Firmware(std::span<const uint8_t> image, std::span<const uint8_t> eepromWriter);
 

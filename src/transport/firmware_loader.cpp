@@ -54,6 +54,10 @@ bool WriteEeprom(CCameraFX3& camera, std::span<const uint8_t> image) {
 
 }  // namespace
 
+bool CCameraFX3::IsCompleteEepromWriter(std::span<const uint8_t> program) {
+    return program.size() == kWriterBytes;
+}
+
 bool CCameraFX3::LoadFX2Image(std::span<const uint8_t> image) {
     const std::optional<C2Image> parsed = C2Image::Parse(image);
     const auto bus = LockBus();
@@ -63,7 +67,7 @@ bool CCameraFX3::LoadFX2Image(std::span<const uint8_t> image) {
 bool CCameraFX3::UpdateFX2Firmware(std::span<const uint8_t> image,
                                    std::span<const uint8_t> eepromWriter) {
     const auto bus = LockBus();
-    if (!bOpened || !C2Image::Parse(image) || eepromWriter.size() != kWriterBytes) {
+    if (!bOpened || !C2Image::Parse(image) || !IsCompleteEepromWriter(eepromWriter)) {
         return false;
     }
     const C2Record writer[] = {{0, eepromWriter.first(kWriterFirstPiece)},

@@ -64,6 +64,14 @@ bool ChunkReader::Wait(size_t index, int waitMs) {
     return false;
 }
 
+void ChunkReader::WaitAgain(size_t index, const ChunkWaits& waits, int nextWaitMs) {
+    if (waits.graceMs > 0) {
+        Wait(index, waits.graceMs);
+    } else if (waits.waitsTwice && !Wait(index, nextWaitMs)) {
+        LogCapture("wait again failed\n");
+    }
+}
+
 int ChunkReader::NextWaitMs(const ChunkWaits& waits, int lastWaitMs, int framePeriodUs) const {
     switch (waits.rule) {
     case ChunkWaits::Rule::kCapped:
@@ -96,6 +104,7 @@ std::optional<ChunkReader::Read> ChunkReader::ReadFrame(int firstWaitMs, const C
             } else {
                 LogCapture("wait for xfer error:%d\n", i);
             }
+            WaitAgain(i, waits, read.waitMs);
             if (waits.abortsOnFailure) {
                 endPoint.Abort();
             }

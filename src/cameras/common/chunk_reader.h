@@ -25,6 +25,9 @@ struct ChunkWaits {
     bool abortsOnFailure = false;           // every queued transfer, not only the late one
     bool logsErrorCode = true;
     bool logsFailedFinish = false;
+    // A late chunk gets a second wait: of this length, or as long as the next chunk would get.
+    int graceMs = 0;
+    bool waitsTwice = false;
 };
 
 // Reads frames from the bulk-in endpoint. All chunks of one frame are always queued, and each is
@@ -57,6 +60,7 @@ public:
 private:
     std::span<uint8_t> Chunk(size_t buffer, size_t index) const;
     bool Wait(size_t index, int waitMs);
+    void WaitAgain(size_t index, const ChunkWaits& waits, int nextWaitMs);
     int NextWaitMs(const ChunkWaits& waits, int lastWaitMs, int framePeriodUs) const;
 
     CCameraBase& camera;

@@ -35,16 +35,6 @@ void FpgaCamera::ReapplyImageControls() {
     }
 }
 
-void FpgaCamera::StoreGain(int gain, bool isAuto) {
-    bAutoGain = isAuto;
-    iGain = std::clamp(gain, model.gain.iMin, model.gain.iMax);
-}
-
-void FpgaCamera::StoreExposure(int64_t us, bool isAuto) {
-    bAutoExp = isAuto;
-    lExposure = std::clamp<int64_t>(us, model.exposure.iMin, model.exposure.iMax);
-}
-
 void FpgaCamera::StoreWB(int red, int blue, bool isAuto) {
     bAutoWB = isAuto;
     iWB_R = std::clamp(red, 1, 99);

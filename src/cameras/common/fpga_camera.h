@@ -55,9 +55,7 @@ protected:
 
     // --- Controls (fpga_camera.cpp)
 
-    // These limit the value to the control's range, and store it with its flag.
-    void StoreGain(int gain, bool isAuto);
-    void StoreExposure(int64_t us, bool isAuto);
+    // Limits the values to what the FPGA's gains can take, and stores them with their flag.
     void StoreWB(int red, int blue, bool isAuto);
     // The format register in one write: the depth that the sensor sends, and b16Bit.
     void WriteFpgaFormat(bool fullDepthInput);
