@@ -10,11 +10,13 @@
 // Pine family
 #include "cameras/pine/hazel_models.h"
 #include "cameras/pine/larch_models.h"
+#include "cameras/pine/linden_models.h"
 #include "cameras/pine/maple_models.h"
 #include "cameras/pine/pine_models.h"
 #include "cameras/pine/rowan_models.h"
 
 // Juniper family
+#include "cameras/juniper/juniper_models.h"
 
 // Poplar family
 #include "cameras/poplar/chestnut_models.h"
@@ -42,35 +44,29 @@ constexpr ModelRow Row(uint16_t productId) {
 
 constexpr ModelRow kModels[] = {
     // Pine family
-    Row<CCameraHazelColor>(pid::kHazelColor),
-    Row<CCameraLarchColor>(pid::kLarchColor),
-    Row<CCameraLarchColor_Frost>(pid::kLarchColorFrost),
-    Row<CCameraLaurelColor>(pid::kLaurelColor),
+    Row<CCameraHazelColor>(pid::kHazelColor), Row<CCameraLarchColor>(pid::kLarchColor),
+    Row<CCameraLarchColor_Frost>(pid::kLarchColorFrost), Row<CCameraLaurelColor>(pid::kLaurelColor),
     Row<CCameraLaurelColor_Frost>(pid::kLaurelColorFrost),
-    Row<CCameraMapleColor>(pid::kMapleColor),
-    Row<CCameraPineColor>(pid::kPineColor),
-    Row<CCameraPineColor_Apex>(pid::kPineColorApex),
-    Row<CCameraPineColor_Frost>(pid::kPineColorFrost),
-    Row<CCameraPineMono>(pid::kPineMono),
-    Row<CCameraPineMono_Apex>(pid::kPineMonoApex),
-    Row<CCameraPineMono_Frost>(pid::kPineMonoFrost),
-    Row<CCameraPineMono_Pico>(pid::kPineMonoPico),
-    Row<CCameraRowanColor>(pid::kRowanColor),
+    Row<CCameraLindenColor>(pid::kLindenColor), Row<CCameraMapleColor>(pid::kMapleColor),
+    Row<CCameraPineColor>(pid::kPineColor), Row<CCameraPineColor_Apex>(pid::kPineColorApex),
+    Row<CCameraPineColor_Frost>(pid::kPineColorFrost), Row<CCameraPineMono>(pid::kPineMono),
+    Row<CCameraPineMono_Apex>(pid::kPineMonoApex), Row<CCameraPineMono_Frost>(pid::kPineMonoFrost),
+    Row<CCameraPineMono_Pico>(pid::kPineMonoPico), Row<CCameraRowanColor>(pid::kRowanColor),
     Row<CCameraRowanColor_Apex>(pid::kRowanColorApex),
-    Row<CCameraRowanColor_Frost>(pid::kRowanColorFrost),
-    Row<CCameraSpruceColor>(pid::kSpruceColor),
+    Row<CCameraRowanColor_Frost>(pid::kRowanColorFrost), Row<CCameraSpruceColor>(pid::kSpruceColor),
     Row<CCameraSpruceColor_Apex>(pid::kSpruceColorApex),
 
     // Juniper family
+    Row<CCameraJuniperColor>(pid::kJuniperColor),
+    Row<CCameraJuniperColor_Apex>(pid::kJuniperColorApex), Row<CCameraJuniperDuo>(pid::kJuniperDuo),
+    Row<CCameraJuniperMono>(pid::kJuniperMono), Row<CCameraJuniperMono_Apex>(pid::kJuniperMonoApex),
 
     // Poplar family
     Row<CCameraChestnutColor_Apex>(pid::kChestnutColorApex),
     Row<CCameraChestnutMono_Apex>(pid::kChestnutMonoApex),
-    Row<CCameraMagnoliaColor_Apex>(pid::kMagnoliaColorApex),
-    Row<CCameraOakColor>(pid::kOakColor),
+    Row<CCameraMagnoliaColor_Apex>(pid::kMagnoliaColorApex), Row<CCameraOakColor>(pid::kOakColor),
     Row<CCameraOakColor_Apex>(pid::kOakColorApex),
-    Row<CCameraRedwoodColor_Apex>(pid::kRedwoodColorApex),
-    Row<CCameraYewColor>(pid::kYewColor),
+    Row<CCameraRedwoodColor_Apex>(pid::kRedwoodColorApex), Row<CCameraYewColor>(pid::kYewColor),
     Row<CCameraYewColor_Apex>(pid::kYewColorApex),
 
     // Acacia family

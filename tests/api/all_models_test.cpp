@@ -22,6 +22,7 @@ const std::vector<ModelRow> kModels = {
     {pid::kLarchColorFrost, "KYR ORULarchColor-Frost", 1944, 1224, 3.75, 12, {1, 2}, kColor | kCooled, ORU_CFA_RGGB, {1, 2}},
     {pid::kLaurelColor, "KYR ORULaurelColor", 1304, 976, 3.75, 12, {1, 2}, kColor, ORU_CFA_RGGB, {1, 2}},
     {pid::kLaurelColorFrost, "KYR ORULaurelColor-Frost", 1304, 976, 3.75, 12, {1, 2}, kColor | kCooled, ORU_CFA_RGGB, {1, 2}},
+    {pid::kLindenColor, "KYR ORULindenColor", 4072, 3040, 1.85, 12, {1, 2, 3, 4}, kColor},
     {pid::kMapleColor, "KYR ORUMapleColor", 2064, 1544, 3.45, 12, {1, 2, 3, 4}, kColor},
     {pid::kPineColor, "KYR ORUPineColor", 1936, 1096, 2.9, 12, {1, 2}, kColor},
     {pid::kPineColorApex, "KYR ORUPineColor-Apex", 1936, 1096, 2.9, 12, {1, 2}, kColor | kCooled},
@@ -37,6 +38,11 @@ const std::vector<ModelRow> kModels = {
     {pid::kSpruceColorApex, "KYR ORUSpruceColor Apex", 1936, 1096, 2.9, 12, {1, 2}, kColor | kCooled},
 
     // Juniper family
+    {pid::kJuniperColor, "KYR ORUJuniperColor", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kColor, ORU_CFA_RGGB, {1, 2, 3, 2}},
+    {pid::kJuniperColorApex, "KYR ORUJuniperColor Apex", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
+    {pid::kJuniperDuo, "KYR ORUJuniperDuo", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kMono | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
+    {pid::kJuniperMono, "KYR ORUJuniperMono", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kMono, ORU_CFA_RGGB, {1, 2, 3, 2}},
+    {pid::kJuniperMonoApex, "KYR ORUJuniperMono Apex", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kMono | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
 
     // Poplar family
     {pid::kChestnutColorApex, "KYR ORUChestnutColor Apex", 9576, 6388, 3.76, 16, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},

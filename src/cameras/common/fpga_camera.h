@@ -94,6 +94,8 @@ protected:
     virtual int FrameLines() const = 0;
     // The line periods that such a frame takes, as the reported frame rates count them.
     virtual int LinePeriodsPerFrame() const { return FrameLines(); }
+    // The lines among which the time that the link needs for a frame is divided.
+    virtual int PacedLines() const { return FrameLines(); }
     // iFrameTimeUs as one line less than FrameLines, and iXferTimeUs.
     virtual void CalcFrameTime();
     // Fits iPkg to the bandwidth, or lets the frame buffer pace the output. `percent` is only

@@ -34,7 +34,7 @@ void FpgaCamera::FitLineLength() {
         iPkg = iPkgMin;
     } else {
         const float usbFps = UsbFrameRate(iBandwidthPerc * iBandwidthConst, GetGeometry());
-        const int clocks = LineClocksFor(usbFps, FrameLines(), iCMOSClk);
+        const int clocks = LineClocksFor(usbFps, PacedLines(), iCMOSClk);
         if (link.logsUnlimitedLine) {
             Log("SetFPSPerc", "pkg:%d \n", clocks);
         }

@@ -2,10 +2,9 @@
 // analogue code and digital steps. Gains are in tenths of a decibel.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
-#include "cameras/common/timing.h"
+#include "cameras/common/gain_curve.h"
 
 namespace oru {
 
@@ -19,13 +18,10 @@ struct StagedGain {
 // From `highRangeFrom` on, the conversion gain does that much; 0 for a sensor without one. What is
 // above `analogueLimit` is made up in whole digital steps.
 inline StagedGain SplitGain(int gain, int highRangeFrom, int analogueLimit, int fullScale = 4095) {
-    constexpr int kDigitalStep = 60;
     const bool highRange = gain >= highRangeFrom;
-    const int steps =
-        gain > analogueLimit ? (gain - analogueLimit + kDigitalStep - 1) / kDigitalStep : 0;
-    const int analogue = gain - steps * kDigitalStep - (highRange ? highRangeFrom : 0);
-    const int code = Trunc(fullScale - fullScale * std::pow(10.0, -analogue / 200.0));
-    return {highRange, code, steps, steps << 4};
+    const int steps = DigitalGainSteps(gain, analogueLimit);
+    const int analogue = gain - steps * kDigitalGainStep - (highRange ? highRangeFrom : 0);
+    return {highRange, AnalogueGainCode(analogue, fullScale), steps, steps << 4};
 }
 
 // The Yew and Chestnut sensors also tune their amplifier to the band that the gain lies in.

@@ -1,0 +1,59 @@
+#include "cameras/common/cropped_camera.h"
+
+namespace oru {
+
+using namespace cropped;
+
+CroppedCamera::CroppedCamera(const ModelInfo& info, int usb3Const, const CaptureProfile& profile)
+    : FpgaCamera(info, {.minClock = kClockKHz, .usb3Const = usb3Const, .logsUnlimitedLine = true},
+                 profile) {}
+
+void CroppedCamera::SetCMOSClk() {
+    if (IsOpen()) {
+        Log("SetCMOSClk", "set clk %d M!\n", kClockKHz);
+        iCMOSClk = kClockKHz;
+    }
+}
+
+void CroppedCamera::PlaceWindow(int x, int y) {
+    constexpr int kStepX = 4;
+    constexpr int kStepY = 2;
+    StoreStartPos(x, y, kStepX, kStepY);
+    Log("SetStartPos", "startX:%d, Y:%d, settingStartX:%d, Y%d.\n",
+        std::max(x, 0) / kStepX * kStepX, std::max(y, 0) / kStepY * kStepY, iStartX, iStartY);
+}
+
+void CroppedCamera::ReapplyTiming() {
+    SetCMOSClk();
+    SetFPSPerc(iBandwidthPerc, bAutoFPS);
+    SetExp(lExposure, bAutoExp);
+}
+
+bool CroppedCamera::ProgramShutter(int64_t exposureUs, int overheadClocks) {
+    const Shutter shutter =
+        ShutterFor(exposureUs, iFrameTimeUs, FrameLines(), iPkg, iCMOSClk, overheadClocks);
+    iExpReg = shutter.frameLines - shutter.startLine - 2;
+    Log("SetExp", "VMAX:0x%x SHR:0X%x SVR:0X%x SPL:0X%x\n", shutter.frameLines, shutter.startLine,
+        0, 0);
+    Log("SetExp", "1h:%2.2fus 1f:%d mode:%d time:%d(us) \n", LineTime(), iFrameTimeUs, bLongExpMode,
+        lExposure);
+
+    SetFPGAVMAX(shutter.frameLines);
+    WriteSensorField(kRegShutterStart, shutter.startLine);
+    WriteSensorField(kRegSVR, 0);
+    return WriteSensorField(kRegSPL, 0);
+}
+
+void CroppedCamera::StartSensor() {
+    WriteSensorReg8(kRegRunControl, kRunning);
+    SleepMs(20);
+    WriteSensorReg8(kRegStart, kStarted);
+    HoldOutput(false);
+}
+
+void CroppedCamera::StopSensor() {
+    HoldOutput(true);
+    WriteSensorReg8(kRegRunControl, kStopped);
+}
+
+}  // namespace oru

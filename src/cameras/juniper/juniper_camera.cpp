@@ -1,0 +1,241 @@
+#include "cameras/juniper/juniper_camera.h"
+
+#include "cameras/juniper/juniper_registers.h"
+
+namespace oru {
+
+using namespace cropped;
+using namespace juniper;
+
+namespace {
+
+constexpr int kUsb3RateKBps = 383'445;
+constexpr int kFirstImageColumn = 120;  // unbinned
+
+constexpr CaptureProfile kCapture{
+    .waits = {.rule = ChunkWaits::Rule::kCapped, .abortsOnFailure = true},
+    .longWaits = {.rule = ChunkWaits::Rule::kFixed, .ms = 200, .abortsOnFailure = true},
+};
+
+constexpr bool FitsHardwareBin(int width, int height) {
+    return width % 8 == 0 && height % 2 == 0;
+}
+
+}  // namespace
+
+JuniperCamera::JuniperCamera(const JuniperEdition& record)
+    : CroppedCamera(record.info, kUsb3RateKBps, kCapture), edition(record) {
+    iPkgMin = kNormalMode.minLineClocks;
+}
+
+bool JuniperCamera::InitCamera() {
+    if (!BeginInit()) {
+        return false;
+    }
+    GetFPGAVer();
+    WriteSensorTable8(g_regJuniperInit);
+    ResetFpga();
+    if (model.hasFrameBuffer && !FPGADDRTest()) {
+        return false;
+    }
+
+    SetUpFpgaOutput();
+    WriteUnityChannelGains();
+    LongExpOff();
+    StartCooling();
+
+    ReapplyImageControls();
+    if (!bUSB3Host) {
+        iLongExpThresholdUs = edition.usb2LongExpThresholdUs;
+    }
+    SetCMOSClk();
+    InitSensorMode();
+    SetFPSPerc(iBandwidthPerc, bAutoFPS);
+    SetGain(iGain, bAutoGain);
+    SetExp(lExposure, bAutoExp);
+    WriteSensorReg8(kRegRunControl, kStopped);
+    return true;
+}
+
+const ReadoutMode& JuniperCamera::Mode() const {
+    if (IsHardwareBinActive()) {
+        return iBin == 3 ? kBin3Mode : kBin2Mode;
+    }
+    return IsHighSpeedReadout() ? kHighSpeedMode : kNormalMode;
+}
+
+void JuniperCamera::InitSensorMode() {
+    const ReadoutMode& mode = Mode();
+    iPkgMin = mode.minLineClocks;
+    WriteSensorTable8(mode.table);
+    UpdateFPGAReg(kFpgaBinMode.reg, kFpgaBinMode.mask, mode.fpgaBinBits);
+}
+
+bool JuniperCamera::AcceptsRegion(const Region& region) const {
+    const bool sensorBins = bHardwareBin && region.bin > 1;
+    return (!sensorBins || FitsHardwareBin(region.width, region.height)) &&
+           CroppedCamera::AcceptsRegion(region);
+}
+
+void JuniperCamera::ProgramRegion(const Region& region) {
+    const bool newMode = (bHardwareBin && region.bin != iBin) || region.format != iImgFormat;
+    StoreRegion(region);
+    if (newMode) {
+        InitSensorMode();
+    }
+    Set16Bit();
+    CentreWindow();
+    Cam_SetResolution();
+    ReapplyTiming();
+}
+
+void JuniperCamera::Set16Bit() {
+    WriteFpgaFormat(!IsHighSpeedReadout());
+    iBandwidthConst = HostBandwidthConst();
+}
+
+bool JuniperCamera::SetStartPos(int x, int y) {
+    PlaceWindow(x, y);
+    SetExp(lExposure, bAutoExp);
+    SetFPGAStartX((iStartX + kFirstImageColumn) / GetGeometry().sensorBin);
+    SetFPGAStartY(Mode().firstImageLine);
+    if (IsCaptureThreadAlive()) {
+        HoldOutput(true);
+    }
+    WriteSensorField(kRegWindowY, iStartY);
+    if (IsCaptureThreadAlive()) {
+        HoldOutput(false);
+    }
+    return true;
+}
+
+void JuniperCamera::Cam_SetResolution() {
+    Log("Cam_SetResolution", "SetResolution!\n");
+    WriteSensorField(kRegVerticalMargin, (model.iMaxHeight - SensorRows()) / 2);
+    SetFPGAHeight(Rows());
+    SetFPGAWidth(Columns());
+}
+
+bool JuniperCamera::SetHardwareBin(bool on) {
+    if (iBin == 1) {
+        bHardwareBin = on;
+        return true;
+    }
+    if (on && !FitsHardwareBin(iWidth, iHeight)) {
+        return false;
+    }
+    return WithCaptureStopped([&] {
+        bHardwareBin = on;
+        InitSensorMode();
+        ReapplyRegion();
+    });
+}
+
+bool JuniperCamera::SetHighSpeedMode(bool on) {
+    bHighSpeed = on;
+    if (IsHardwareBinActive() || b16Bit) {
+        return true;
+    }
+    return WithCaptureStopped([&] {
+        InitSensorMode();
+        ReapplyRegion();
+    });
+}
+
+bool JuniperCamera::SetGain(int gain, bool isAuto) {
+    StoreGain(gain, isAuto);
+    const Gain codes = GainCodes(iGain);
+    WriteSensorField(kRegAnalogueGain, codes.analogueCode);
+    WriteSensorReg8(kRegDigitalGain, codes.digitalSteps);
+    return true;
+}
+
+int JuniperCamera::FrameLines() const {
+    return SensorRows() + Mode().blankLines;
+}
+
+int JuniperCamera::PacedLines() const {
+    return Rows() + Mode().blankLines;
+}
+
+void JuniperCamera::ProgramLineLength(int percent) {
+    FitLineLength();
+    WriteFpgaLineLength();
+    LogLineLength(percent, Rows() + kNormalMode.blankLines);
+}
+
+int JuniperCamera::ShutterOverheadClocks() const {
+    if (!IsHardwareBinActive() && !IsHighSpeedReadout()) {
+        return 209;
+    }
+    return iBin == 3 ? 135 : 157;
+}
+
+bool JuniperCamera::SetExp(int64_t us, bool isAuto) {
+    if (IsTriggerCaptureRunning()) {
+        return false;
+    }
+    StoreExposure(us, isAuto);
+    const bool isLong = lExposure >= iLongExpThresholdUs;
+    if (isLong && !bLongExpMode) {
+        EnterLongExpMode();
+    } else if (!isLong && bLongExpMode && !IsCaptureThreadAlive()) {
+        LeaveLongExpMode();  // a running thread does this itself, between two frames
+    }
+    CalcMaxFPS();
+    if (model.hasFrameBuffer) {
+        WriteFpgaExposure();
+    }
+    return ProgramShutter(ApplyExposureMode(), ShutterOverheadClocks());
+}
+
+// A thread that is stopped reads no further frame, and an exposure may be set just as it ends.
+// Neither may leave the next capture to time a short exposure as a long one.
+void JuniperCamera::WorkingFunc(const RunFlag& run) {
+    LeaveLongExpModeIfDue();
+    CroppedCamera::WorkingFunc(run);
+    LeaveLongExpModeIfDue();
+}
+
+void JuniperCamera::RunLongExposure(LongExposure& exposure) {
+    constexpr int kLeadMs = 50;
+    constexpr int kWakeMs = 150;
+    constexpr int kSettleMs = 200;
+    constexpr int kIdleFromStep = 4;
+    const bool fpgaIdles = bDDRBuffer || bUSB3Host;
+
+    SetFPGABits(fpga::kSoftTrigger);
+    WriteSensorReg8(kRegRunControl, kExposing);
+    SleepMs(kLeadMs);
+    SetFPGABits(fpga::kSensorIdle);
+    exposure.LogWait();
+    exposure.WaitAllBut(kLeadMs + kWakeMs + kSettleMs, [&](int step) {
+        if (step == kIdleFromStep && fpgaIdles) {
+            SetFPGABits(fpga::kLongExpIdle);
+        }
+    });
+
+    ClearFPGABits(fpga::kSensorIdle);
+    SleepMs(kWakeMs);
+    WriteSensorReg8(kRegRunControl, kRunning);
+    SleepMs(kSettleMs);
+    if (fpgaIdles) {
+        ClearFPGABits(fpga::kLongExpIdle);
+    }
+    ClearFPGABits(fpga::kSoftTrigger);
+}
+
+void JuniperCamera::AfterLongFrame(const LongExposure& exposure) {
+    LeaveLongExpModeIfDue();
+    exposure.LogFrame();
+}
+
+void JuniperCamera::LeaveLongExpModeIfDue() {
+    const auto lock = csControl.ForWorker();
+    if (bLongExpMode && lExposure < iLongExpThresholdUs) {
+        LeaveLongExpMode();
+        SetExp(lExposure, bAutoExp);  // so far it is programmed for the mode just left
+    }
+}
+
+}  // namespace oru
