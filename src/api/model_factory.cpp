@@ -22,6 +22,8 @@
 #include "cameras/poplar/chestnut_models.h"
 #include "cameras/poplar/magnolia_models.h"
 #include "cameras/poplar/oak_models.h"
+#include "cameras/poplar/poplar_models.h"
+#include "cameras/poplar/quince_models.h"
 #include "cameras/poplar/redwood_models.h"
 #include "cameras/poplar/yew_models.h"
 
@@ -66,7 +68,21 @@ constexpr ModelRow kModels[] = {
     Row<CCameraChestnutMono_Apex>(pid::kChestnutMonoApex),
     Row<CCameraMagnoliaColor_Apex>(pid::kMagnoliaColorApex), Row<CCameraOakColor>(pid::kOakColor),
     Row<CCameraOakColor_Apex>(pid::kOakColorApex),
+    Row<CCameraPoplarColor>(pid::kPoplarColor),
+    Row<CCameraPoplarColor_Apex>(pid::kPoplarColorApex),
+    Row<CCameraPoplarMono>(pid::kPoplarMono),
+    Row<CCameraPoplarMono_Apex>(pid::kPoplarMonoApex),
+    Row<CCameraQuinceColor>(pid::kQuinceColor),
+    Row<CCameraQuinceColor_Apex>(pid::kQuinceColorApex),
+    Row<CCameraRedwoodColor_Apex>(pid::kRedwoodColorApex),
     Row<CCameraRedwoodColor_Apex>(pid::kRedwoodColorApex), Row<CCameraYewColor>(pid::kYewColor),
+    Row<CCameraSumacColor>(pid::kSumacColor),
+    Row<CCameraSumacColor_Apex>(pid::kSumacColorApex),
+    Row<CCameraTeakColor_Apex>(pid::kTeakColorApex),
+    Row<CCameraWalnutColor>(pid::kWalnutColor),
+    Row<CCameraWalnutColor_Apex>(pid::kWalnutColorApex),
+    Row<CCameraWillowMono_Apex>(pid::kWillowMonoApex),
+    Row<CCameraYewColor>(pid::kYewColor),
     Row<CCameraYewColor_Apex>(pid::kYewColorApex),
 
     // Acacia family
