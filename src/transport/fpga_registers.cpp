@@ -13,15 +13,6 @@ constexpr uint32_t kMinExposure = 32;
 constexpr uint32_t kMaxTime = 2'000'000'000;
 constexpr uint32_t kMaxFrameWords = 0xFFFF'FFFE;
 
-// `rate` is in percent of the fastest output.
-uint32_t OutputDivider(float rate) {
-    const float divider = 25600.0f / rate - 256.0f;
-    if (divider >= 0xFFFF) {
-        return 0xFFFE;
-    }
-    return divider >= 1 ? static_cast<uint32_t>(divider) : 1;
-}
-
 }  // namespace
 
 bool CCameraFX3::WriteFPGAReg(uint8_t reg, uint32_t value) {
@@ -134,7 +125,7 @@ bool CCameraFX3::SetFPGAPkg(int clocks) {
 }
 
 bool CCameraFX3::SetFPGABandWidth(float rate) {
-    return WriteFPGAField(fpga::kOutputDivider, OutputDivider(rate));
+    return WriteFPGAField(fpga::kOutputDivider, fpga::OutputDivider(rate));
 }
 
 bool CCameraFX3::SetFPGAExposure(uint32_t time) {

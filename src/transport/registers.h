@@ -130,6 +130,15 @@ constexpr RegField kTrigOutDelay1{56, 4};
 constexpr RegField kTrigOutDuration1{60, 4};
 constexpr RegField kFrameWords{64, 4};
 
+// The value of kOutputDivider. `rate` is in percent of the fastest output.
+constexpr uint32_t OutputDivider(float rate) {
+    const float divider = 25600.0f / rate - 256.0f;
+    if (divider >= 0xFFFF) {
+        return 0xFFFE;
+    }
+    return divider >= 1 ? static_cast<uint32_t>(divider) : 1;
+}
+
 }  // namespace fpga
 
 namespace flash {

@@ -10,9 +10,9 @@ FpgaCamera::FpgaCamera(const ModelInfo& info, const LinkTiming& linkTiming,
     InitModelInfo(info);
 }
 
-void FpgaCamera::ResetFpga() {
+void FpgaCamera::ResetFpga(int ms) {
     WriteFPGAReg(fpga::kControl, FPGAShadow(fpga::kControl) & ~fpga::kRun.mask);
-    SleepMs(20);
+    SleepMs(ms);
 }
 
 void FpgaCamera::SetUpFpgaOutput() {

@@ -27,6 +27,7 @@ struct LinkTiming {
     int usb2AutoPerc = 80;
     bool logsUnlimitedLine = false;
     int reportsRateBelowUs = 100'000;  // CalcMaxFPS skips longer exposures
+    bool reportsFrameTime = false;     // in the line that CalcMaxFPS logs
 };
 
 // What the cameras with an FPGA have in common. A sensor's class derives from it, uses the steps
@@ -45,8 +46,8 @@ protected:
 
     // --- Start-up (fpga_camera.cpp)
 
-    // Holds the FPGA's run bit low for 20 ms.
-    void ResetFpga();
+    // Holds the FPGA's run bit low for this long.
+    void ResetFpga(int ms = 20);
     // The FPGA times the sensor and holds its output, which is 8 bits of a full-depth input.
     void SetUpFpgaOutput();
     void WriteUnityChannelGains();
@@ -96,6 +97,8 @@ protected:
     virtual int LinePeriodsPerFrame() const { return FrameLines(); }
     // The lines among which the time that the link needs for a frame is divided.
     virtual int PacedLines() const { return FrameLines(); }
+    // What the sensor could deliver if the link kept up.
+    virtual float SensorFrameRate() const;
     // iFrameTimeUs as one line less than FrameLines, and iXferTimeUs.
     virtual void CalcFrameTime();
     // Fits iPkg to the bandwidth, or lets the frame buffer pace the output. `percent` is only

@@ -79,6 +79,10 @@ void FpgaCamera::CalcXferTime() {
     iXferTimeUs = bDDRBuffer ? Trunc(Single(GetGeometry().FrameBytes()) / bytesPerUs) : 0;
 }
 
+float FpgaCamera::SensorFrameRate() const {
+    return Single(iCMOSClk * 1000.0 / (iPkg * LinePeriodsPerFrame()));
+}
+
 void FpgaCamera::CalcMaxFPS() {
     if (lExposure >= link.reportsRateBelowUs) {
         return;
@@ -86,15 +90,20 @@ void FpgaCamera::CalcMaxFPS() {
     if (bDDRBuffer) {
         const FrameGeometry frame = GetGeometry();
         const float usbMegabytes = UsbBytesPerUs(iBandwidthPerc * HostBandwidthConst());
-        const float sensorFps = Single(iCMOSClk * 1000.0 / (iPkg * LinePeriodsPerFrame()));
+        const float sensorFps = SensorFrameRate();
         fMaxFPS = std::min(sensorFps, FramesPerSecond(usbMegabytes * 1000.0F * 1000.0F, frame));
         fMaxDataRate = std::min(MegabytesPerSecond(frame.FrameBytes(), sensorFps), usbMegabytes);
     } else {
         fMaxFPS = Single(1e6 / iFrameTimeUs);
         fMaxDataRate = MegabytesPerSecond(ReportedFrameBytes(), fMaxFPS);
     }
-    Log("CalcMaxFPS", "calc fps: clk:%d data:%2.1f fps:%2.1f pkg:%d \n", iCMOSClk, fMaxDataRate,
-        fMaxFPS, iPkg);
+    if (link.reportsFrameTime) {
+        Log("CalcMaxFPS", "calc fps: clk:%d data:%2.1f fps:%2.1f framelen:%dms  pkg:%d \n",
+            iCMOSClk, fMaxDataRate, fMaxFPS, iFrameTimeUs / 1000, iPkg);
+    } else {
+        Log("CalcMaxFPS", "calc fps: clk:%d data:%2.1f fps:%2.1f pkg:%d \n", iCMOSClk, fMaxDataRate,
+            fMaxFPS, iPkg);
+    }
 }
 
 }  // namespace oru
