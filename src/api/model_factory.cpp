@@ -44,29 +44,41 @@ constexpr ModelRow Row(uint16_t productId) {
     return {productId, []() -> std::unique_ptr<CCameraBase> { return std::make_unique<Model>(); }};
 }
 
+// clang-format off
 constexpr ModelRow kModels[] = {
     // Pine family
-    Row<CCameraHazelColor>(pid::kHazelColor), Row<CCameraLarchColor>(pid::kLarchColor),
-    Row<CCameraLarchColor_Frost>(pid::kLarchColorFrost), Row<CCameraLaurelColor>(pid::kLaurelColor),
+    Row<CCameraHazelColor>(pid::kHazelColor),
+    Row<CCameraLarchColor>(pid::kLarchColor),
+    Row<CCameraLarchColor_Frost>(pid::kLarchColorFrost),
+    Row<CCameraLaurelColor>(pid::kLaurelColor),
     Row<CCameraLaurelColor_Frost>(pid::kLaurelColorFrost),
-    Row<CCameraLindenColor>(pid::kLindenColor), Row<CCameraMapleColor>(pid::kMapleColor),
-    Row<CCameraPineColor>(pid::kPineColor), Row<CCameraPineColor_Apex>(pid::kPineColorApex),
-    Row<CCameraPineColor_Frost>(pid::kPineColorFrost), Row<CCameraPineMono>(pid::kPineMono),
-    Row<CCameraPineMono_Apex>(pid::kPineMonoApex), Row<CCameraPineMono_Frost>(pid::kPineMonoFrost),
-    Row<CCameraPineMono_Pico>(pid::kPineMonoPico), Row<CCameraRowanColor>(pid::kRowanColor),
+    Row<CCameraLindenColor>(pid::kLindenColor),
+    Row<CCameraMapleColor>(pid::kMapleColor),
+    Row<CCameraPineColor>(pid::kPineColor),
+    Row<CCameraPineColor_Apex>(pid::kPineColorApex),
+    Row<CCameraPineColor_Frost>(pid::kPineColorFrost),
+    Row<CCameraPineMono>(pid::kPineMono),
+    Row<CCameraPineMono_Apex>(pid::kPineMonoApex),
+    Row<CCameraPineMono_Frost>(pid::kPineMonoFrost),
+    Row<CCameraPineMono_Pico>(pid::kPineMonoPico),
+    Row<CCameraRowanColor>(pid::kRowanColor),
     Row<CCameraRowanColor_Apex>(pid::kRowanColorApex),
-    Row<CCameraRowanColor_Frost>(pid::kRowanColorFrost), Row<CCameraSpruceColor>(pid::kSpruceColor),
+    Row<CCameraRowanColor_Frost>(pid::kRowanColorFrost),
+    Row<CCameraSpruceColor>(pid::kSpruceColor),
     Row<CCameraSpruceColor_Apex>(pid::kSpruceColorApex),
 
     // Juniper family
     Row<CCameraJuniperColor>(pid::kJuniperColor),
-    Row<CCameraJuniperColor_Apex>(pid::kJuniperColorApex), Row<CCameraJuniperDuo>(pid::kJuniperDuo),
-    Row<CCameraJuniperMono>(pid::kJuniperMono), Row<CCameraJuniperMono_Apex>(pid::kJuniperMonoApex),
+    Row<CCameraJuniperColor_Apex>(pid::kJuniperColorApex),
+    Row<CCameraJuniperDuo>(pid::kJuniperDuo),
+    Row<CCameraJuniperMono>(pid::kJuniperMono),
+    Row<CCameraJuniperMono_Apex>(pid::kJuniperMonoApex),
 
     // Poplar family
     Row<CCameraChestnutColor_Apex>(pid::kChestnutColorApex),
     Row<CCameraChestnutMono_Apex>(pid::kChestnutMonoApex),
-    Row<CCameraMagnoliaColor_Apex>(pid::kMagnoliaColorApex), Row<CCameraOakColor>(pid::kOakColor),
+    Row<CCameraMagnoliaColor_Apex>(pid::kMagnoliaColorApex),
+    Row<CCameraOakColor>(pid::kOakColor),
     Row<CCameraOakColor_Apex>(pid::kOakColorApex),
     Row<CCameraPoplarColor>(pid::kPoplarColor),
     Row<CCameraPoplarColor_Apex>(pid::kPoplarColorApex),
@@ -75,20 +87,20 @@ constexpr ModelRow kModels[] = {
     Row<CCameraQuinceColor>(pid::kQuinceColor),
     Row<CCameraQuinceColor_Apex>(pid::kQuinceColorApex),
     Row<CCameraRedwoodColor_Apex>(pid::kRedwoodColorApex),
-    Row<CCameraRedwoodColor_Apex>(pid::kRedwoodColorApex), Row<CCameraYewColor>(pid::kYewColor),
+    Row<CCameraYewColor>(pid::kYewColor),
     Row<CCameraSumacColor>(pid::kSumacColor),
     Row<CCameraSumacColor_Apex>(pid::kSumacColorApex),
     Row<CCameraTeakColor_Apex>(pid::kTeakColorApex),
     Row<CCameraWalnutColor>(pid::kWalnutColor),
     Row<CCameraWalnutColor_Apex>(pid::kWalnutColorApex),
     Row<CCameraWillowMono_Apex>(pid::kWillowMonoApex),
-    Row<CCameraYewColor>(pid::kYewColor),
     Row<CCameraYewColor_Apex>(pid::kYewColorApex),
 
     // Acacia family
 
     // Elm family
 };
+// clang-format on
 
 constexpr auto kProductIds = [] {
     std::array<uint16_t, std::size(kModels)> ids{};
