@@ -11,8 +11,8 @@ constexpr size_t kMarkerBytes = 4;  // at each end of a frame
 }  // namespace
 
 Clock::time_point FrameSource::Due() const {
-    if (silent || !behaviour.IsStreaming(regs) ||
-        behaviour.Format(regs).Bytes() < 2 * kMarkerBytes) {
+    const size_t minBytes = behaviour.FrameMarkers(regs).headOnly ? 1 : 2 * kMarkerBytes;
+    if (silent || !behaviour.IsStreaming(regs) || behaviour.Format(regs).Bytes() < minBytes) {
         return Clock::time_point::max();
     }
     if (reloadWanted || triggered > 0) {
@@ -123,7 +123,7 @@ void FrameSource::Expose(uint32_t number) {
 void FrameSource::Mark(uint32_t number) {
     const Markers markers = behaviour.FrameMarkers(regs);
     if (markers.headOnly) {
-        std::memcpy(frame.data(), &markers.head, kMarkerBytes);
+        std::memcpy(frame.data(), &markers.head, std::min(kMarkerBytes, frame.size()));
         return;
     }
     const auto counter = static_cast<uint16_t>(number);

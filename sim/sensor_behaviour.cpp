@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "elm_family.h"
 #include "platform/usb_ids.h"
 
 namespace oru::sim {
@@ -161,6 +162,9 @@ bool HasEarlyFirmware(const Options& options) {
 }  // namespace
 
 std::unique_ptr<SensorBehaviour> MakeSensorBehaviour(const Options& options) {
+    if (auto direct = MakeElmFamilyBehaviour(options.productId)) {
+        return direct;
+    }
     switch (options.productId) {
     case pid::kPineColor:
     case pid::kPineColorFrost:

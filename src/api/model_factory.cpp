@@ -30,6 +30,10 @@
 // Acacia family
 
 // Elm family
+#include "cameras/elm/balsa_models.h"
+#include "cameras/elm/beech_models.h"
+#include "cameras/elm/elm_models.h"
+#include "cameras/elm/ginkgo_models.h"
 
 namespace oru {
 namespace {
@@ -99,6 +103,17 @@ constexpr ModelRow kModels[] = {
     // Acacia family
 
     // Elm family
+    Row<CCameraAlderColor>(pid::kAlderColor),
+    Row<CCameraBalsaColor>(pid::kBalsaColor),
+    Row<CCameraBeechColor>(pid::kBeechColor),
+    Row<CCameraBeechMono>(pid::kBeechMono),
+    Row<CCameraElmColor>(pid::kElmColor),
+    Row<CCameraElmColor_Brisk>(pid::kElmColorBrisk),
+    Row<CCameraElmColor_Pico>(pid::kElmColorPico),
+    Row<CCameraElmMono>(pid::kElmMono),
+    Row<CCameraElmMono_Brisk>(pid::kElmMonoBrisk),
+    Row<CCameraElmMono_Pico>(pid::kElmMonoPico),
+    Row<CCameraGinkgoMono>(pid::kGinkgoMono),
 };
 // clang-format on
 

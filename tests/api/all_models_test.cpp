@@ -69,6 +69,17 @@ const std::vector<ModelRow> kModels = {
     // Acacia family
 
     // Elm family
+    {pid::kAlderColor, "KYR ORUAlderColor", 640, 480, 6.0, 12, {1}, kColor | kUsb2 | kNo16Bit, ORU_CFA_BGGR},
+    {pid::kBalsaColor, "KYR ORUBalsaColor", 728, 512, 5.6, 12, {1, 2}, kColor | kUsb2 | kNo16Bit, ORU_CFA_GRBG},
+    {pid::kBeechColor, "KYR ORUBeechColor", 752, 480, 6.0, 12, {1}, kColor | kUsb2 | kNo16Bit, ORU_CFA_BGGR},
+    {pid::kBeechMono, "KYR ORUBeechMono", 752, 480, 6.0, 12, {1}, kMono | kUsb2 | kNo16Bit},
+    {pid::kElmColor, "KYR ORUElmColor", 1280, 960, 3.75, 12, {1, 2}, kColor | kUsb2, ORU_CFA_GRBG},
+    {pid::kElmColorBrisk, "KYR ORUElmColor-Brisk", 1280, 960, 3.75, 12, {1, 2}, kColor, ORU_CFA_GRBG},
+    {pid::kElmColorPico, "KYR ORUElmColor Pico", 1280, 960, 3.75, 12, {1, 2}, kColor | kUsb2, ORU_CFA_GRBG},
+    {pid::kElmMono, "KYR ORUElmMono", 1280, 960, 3.75, 12, {1, 2}, kMono | kUsb2},
+    {pid::kElmMonoBrisk, "KYR ORUElmMono-Brisk", 1280, 960, 3.75, 12, {1, 2}, kMono},
+    {pid::kElmMonoPico, "KYR ORUElmMono Pico", 1280, 960, 3.75, 12, {1, 2}, kMono | kUsb2},
+    {pid::kGinkgoMono, "KYR ORUGinkgoMono", 1280, 1024, 5.2, 12, {1, 2}, kMono | kUsb2},
 };
 // clang-format on
 

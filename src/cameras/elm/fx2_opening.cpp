@@ -1,0 +1,84 @@
+// Opening a camera with an FX2 controller, and replacing firmware that is too old.
+#include <algorithm>
+#include <vector>
+
+#include "cameras/elm/fx2_camera.h"
+#include "transport/c2_image.h"
+
+namespace oru {
+namespace {
+
+constexpr const char* kOpen = "OpenCamera";
+constexpr int kEnumerationMs = 1000;
+
+}  // namespace
+
+bool Fx2Camera::OpenCamera(int ordinal) {
+    if (IsOpen()) {
+        return true;
+    }
+    std::vector<uint16_t> productIds{model.name.iPID};
+    for (const Rebranding& rebranding : controller.rebrandings) {
+        productIds.push_back(rebranding.productId);
+    }
+    const std::optional<UsbDeviceInfo> device =
+        OpenMatchingDevice(productIds, ordinal, std::string(model.name.className) + "::" + kOpen);
+    if (!device) {
+        return false;
+    }
+    for (const Rebranding& rebranding : controller.rebrandings) {
+        if (rebranding.productId == device->productId) {
+            model.name.pszDisplayName = rebranding.pszDisplayName;
+        }
+    }
+    // A version that could not be read says nothing about the firmware's age.
+    const bool tooOld =
+        controller.image != nullptr && ReadFirmwareVer() && ucFirmwareVer < controller.minFirmware;
+    return !tooOld || UpdateFirmware(*device);
+}
+
+bool Fx2Camera::ReadFirmwareVer() {
+    uint8_t version = 0;
+    const bool answered = GetFirmwareVer(&version);
+    ucFirmwareVer = version;
+    return answered;
+}
+
+// The image carries the IDs under which the camera comes back, so another model's must not get in.
+bool Fx2Camera::CanUpdateFirmware(const FirmwareImages& images) const {
+    const std::optional<C2Image> image = C2Image::Parse(images.*controller.image);
+    return image && image->vendorId == kVendorId && image->productId == model.name.iPID &&
+           IsCompleteEepromWriter(images.eepromWriter);
+}
+
+// Whether the camera is open afterwards, on whichever firmware.
+bool Fx2Camera::UpdateFirmware(const UsbDeviceInfo& device) {
+    const FirmwareImages images = BuiltInFirmware();
+    const bool possible = CanUpdateFirmware(images);
+    const bool written =
+        possible && UpdateFX2Firmware(images.*controller.image, images.eepromWriter);
+    Log(kOpen, written ? "FW update success\n" : "FW update failed\n");
+    if (!possible) {
+        return true;
+    }
+    CycleDevice();
+    if (!Reopen(device)) {
+        Log(kOpen, "Open camera failed try again\n");
+        if (!Reopen(device)) {
+            Log(kOpen, "Open camera failed\n");
+            return false;
+        }
+    }
+    ReadFirmwareVer();
+    return true;
+}
+
+// By the port alone: a rebranded camera now has the product ID of the image.
+bool Fx2Camera::Reopen(const UsbDeviceInfo& device) {
+    SleepMs(kEnumerationMs);
+    const std::vector<UsbDeviceInfo> devices = ListUsbDevices(InterfaceClassOf(model.name.iPID));
+    const auto same = std::ranges::find(devices, IdentityPath(device), IdentityPath);
+    return same != devices.end() && OpenDevice(*same);
+}
+
+}  // namespace oru
