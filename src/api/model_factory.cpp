@@ -91,13 +91,13 @@ constexpr ModelRow kModels[] = {
     Row<CCameraQuinceColor>(pid::kQuinceColor),
     Row<CCameraQuinceColor_Apex>(pid::kQuinceColorApex),
     Row<CCameraRedwoodColor_Apex>(pid::kRedwoodColorApex),
-    Row<CCameraYewColor>(pid::kYewColor),
     Row<CCameraSumacColor>(pid::kSumacColor),
     Row<CCameraSumacColor_Apex>(pid::kSumacColorApex),
     Row<CCameraTeakColor_Apex>(pid::kTeakColorApex),
     Row<CCameraWalnutColor>(pid::kWalnutColor),
     Row<CCameraWalnutColor_Apex>(pid::kWalnutColorApex),
     Row<CCameraWillowMono_Apex>(pid::kWillowMonoApex),
+    Row<CCameraYewColor>(pid::kYewColor),
     Row<CCameraYewColor_Apex>(pid::kYewColorApex),
 
     // Acacia family
