@@ -16,6 +16,7 @@
 #include "cameras/pine/rowan_models.h"
 
 // Juniper family
+#include "cameras/juniper/hemlock_models.h"
 #include "cameras/juniper/juniper_models.h"
 
 // Poplar family
@@ -72,6 +73,13 @@ constexpr ModelRow kModels[] = {
     Row<CCameraSpruceColor_Apex>(pid::kSpruceColorApex),
 
     // Juniper family
+    Row<CCameraHemlockColor>(pid::kHemlockColor),
+    Row<CCameraHemlockColor_Apex>(pid::kHemlockColorApex),
+    Row<CCameraHemlockColor_Frost>(pid::kHemlockColorFrost),
+    Row<CCameraHemlockMono>(pid::kHemlockMono),
+    Row<CCameraHemlockMono_Apex>(pid::kHemlockMonoApex),
+    Row<CCameraHemlockMono_Frost>(pid::kHemlockMonoFrost),
+    Row<CCameraHemlockMono_Pico>(pid::kHemlockMonoPico),
     Row<CCameraJuniperColor>(pid::kJuniperColor),
     Row<CCameraJuniperColor_Apex>(pid::kJuniperColorApex),
     Row<CCameraJuniperDuo>(pid::kJuniperDuo),

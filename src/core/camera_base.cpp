@@ -2,6 +2,7 @@
 #include "core/camera_base.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/clock.h"
 
@@ -100,11 +101,14 @@ bool CCameraBase::OpenCamera(int ordinal) {
 bool CCameraBase::ReConnectCamera(const RunFlag& run) {
     constexpr const char* kName = "CCameraBase::ReConnectCamera";
     const auto reopen = [this] {
-        // The line length is still the one for the bandwidth in use, so that has to stay.
+        // It is the same camera on the same port, and is still programmed for what was known of it.
+        // It may answer nothing until it is reset, and would then pass for the oldest of its kind.
         const auto lock = csControl.ForWorker();
-        const int bandwidth = iBandwidthPerc;
+        const auto known = std::tuple(iBandwidthPerc.Get(), bUSB3Host.Get(), ucFirmwareVer.Get(),
+                                      bTrigger.Get(), bEdgeTrigger.Get(), bLevelTrigger.Get());
         const bool opened = OpenCamera(iOpenIndex);
-        iBandwidthPerc = bandwidth;
+        std::tie(iBandwidthPerc, bUSB3Host, ucFirmwareVer, bTrigger, bEdgeTrigger, bLevelTrigger) =
+            known;
         return opened;
     };
     DebugLog(kName, "reconnect camera\n");

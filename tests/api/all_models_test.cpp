@@ -38,6 +38,13 @@ const std::vector<ModelRow> kModels = {
     {pid::kSpruceColorApex, "KYR ORUSpruceColor Apex", 1936, 1096, 2.9, 12, {1, 2}, kColor | kCooled},
 
     // Juniper family
+    {pid::kHemlockColor, "KYR ORUHemlockColor", 1936, 1216, 5.86, 12, {1, 2}, kColor},
+    {pid::kHemlockColorApex, "KYR ORUHemlockColor-Apex", 1936, 1216, 5.86, 12, {1, 2}, kColor | kCooled | kNoGuidePort},
+    {pid::kHemlockColorFrost, "KYR ORUHemlockColor-Frost", 1936, 1216, 5.86, 12, {1, 2}, kColor | kCooled},
+    {pid::kHemlockMono, "KYR ORUHemlockMono", 1936, 1216, 5.86, 12, {1, 2}, kMono},
+    {pid::kHemlockMonoApex, "KYR ORUHemlockMono-Apex", 1936, 1216, 5.86, 12, {1, 2}, kMono | kCooled},
+    {pid::kHemlockMonoFrost, "KYR ORUHemlockMono-Frost", 1936, 1216, 5.86, 12, {1, 2}, kMono | kCooled},
+    {pid::kHemlockMonoPico, "KYR ORUHemlockMono Pico", 1936, 1216, 5.86, 12, {1, 2}, kMono | kUsb2},
     {pid::kJuniperColor, "KYR ORUJuniperColor", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kColor, ORU_CFA_RGGB, {1, 2, 3, 2}},
     {pid::kJuniperColorApex, "KYR ORUJuniperColor Apex", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
     {pid::kJuniperDuo, "KYR ORUJuniperDuo", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kMono | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},

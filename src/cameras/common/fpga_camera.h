@@ -82,6 +82,8 @@ protected:
     bool SetPlainGain(int gain, bool isAuto, uint16_t holdRegister, RegField field);
     // SetOffset that sends the high byte and then the low byte, which stays, to one register.
     bool SetOneByteOffset(int offset, uint16_t reg);
+    // SetOffset that sends the high byte and then the low byte, to two registers.
+    bool SetTwoByteOffset(int offset, uint16_t lowRegister);
     // SetHardwareBin of a sensor that bins at bin 2 only, into an even number of rows and a
     // multiple of 8 columns.
     bool SwitchHardwareBin2(bool on);

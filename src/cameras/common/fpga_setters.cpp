@@ -25,6 +25,12 @@ bool FpgaCamera::SetOneByteOffset(int offset, uint16_t reg) {
     return WriteSensorReg8(reg, offset);
 }
 
+bool FpgaCamera::SetTwoByteOffset(int offset, uint16_t lowRegister) {
+    iOffset = offset;
+    WriteSensorReg8(lowRegister + 1, offset >> 8);
+    return WriteSensorReg8(lowRegister, offset);
+}
+
 bool FpgaCamera::SwitchHardwareBin2(bool on) {
     if (iBin != 2) {
         bHardwareBin = on;
