@@ -127,6 +127,16 @@ public:
     }
 };
 
+// It sends nothing from its standby until it is woken.
+class Acacia : public SensorBehaviour {
+public:
+    bool IsStreaming(const Registers& regs) const override {
+        constexpr uint16_t kPower = 6;
+        constexpr uint16_t kAwake = 0x7C00;
+        return SensorBehaviour::IsStreaming(regs) && regs.sensor16[kPower] == kAwake;
+    }
+};
+
 // The top bit of an address marks a read.
 class Almond : public SensorBehaviour {
 public:
@@ -192,6 +202,14 @@ std::unique_ptr<SensorBehaviour> MakeSensorBehaviour(const Options& options) {
         return HasEarlyFirmware(options) ? Make<EarlyHemlockPico>() : Make<SensorBehaviour>();
     case pid::kMagnoliaColorApex:
         return Make<Magnolia>();
+    case pid::kAcaciaColor:
+    case pid::kAcaciaColorApex:
+    case pid::kAcaciaColorFrost:
+    case pid::kAcaciaDuo:
+    case pid::kAcaciaMono:
+    case pid::kAcaciaMonoApex:
+    case pid::kAcaciaMonoFrost:
+        return Make<Acacia>();
     case pid::kAlmondColorApex:
     case pid::kCedarColorApex:
         return Make<Almond>();

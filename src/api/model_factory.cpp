@@ -29,6 +29,8 @@
 #include "cameras/poplar/yew_models.h"
 
 // Acacia family
+#include "cameras/acacia/acacia_models.h"
+#include "cameras/acacia/hornbeam_models.h"
 
 // Elm family
 #include "cameras/elm/balsa_models.h"
@@ -109,6 +111,14 @@ constexpr ModelRow kModels[] = {
     Row<CCameraYewColor_Apex>(pid::kYewColorApex),
 
     // Acacia family
+    Row<CCameraAcaciaColor>(pid::kAcaciaColor),
+    Row<CCameraAcaciaColor_Apex>(pid::kAcaciaColorApex),
+    Row<CCameraAcaciaColor_Frost>(pid::kAcaciaColorFrost),
+    Row<CCameraAcaciaDuo>(pid::kAcaciaDuo),
+    Row<CCameraAcaciaMono>(pid::kAcaciaMono),
+    Row<CCameraAcaciaMono_Apex>(pid::kAcaciaMonoApex),
+    Row<CCameraAcaciaMono_Frost>(pid::kAcaciaMonoFrost),
+    Row<CCameraHornbeamMono>(pid::kHornbeamMono),
 
     // Elm family
     Row<CCameraAlderColor>(pid::kAlderColor),

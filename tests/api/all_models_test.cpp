@@ -74,6 +74,14 @@ const std::vector<ModelRow> kModels = {
     {pid::kYewColorApex, "KYR ORUYewColor Apex", 3008, 3008, 3.76, 14, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
 
     // Acacia family
+    {pid::kAcaciaColor, "KYR ORUAcaciaColor", 4656, 3520, 3.8, 12, {1, 2, 3, 4}, kColor, ORU_CFA_GRBG, {1, 2, 3, 2}},
+    {pid::kAcaciaColorApex, "KYR ORUAcaciaColor Apex", 4656, 3520, 3.8, 12, {1, 2, 3, 4}, kColor | kCooled, ORU_CFA_GRBG, {1, 2, 3, 2}},
+    {pid::kAcaciaColorFrost, "KYR ORUAcaciaColor-Frost", 4656, 3520, 3.8, 12, {1, 2, 3, 4}, kColor | kCooled, ORU_CFA_GRBG, {1, 2, 3, 2}},
+    {pid::kAcaciaDuo, "KYR ORUAcaciaDuo", 4656, 3520, 3.8, 12, {1, 2, 3, 4}, kMono | kCooled, ORU_CFA_GRBG, {1, 2, 3, 2}},
+    {pid::kAcaciaMono, "KYR ORUAcaciaMono", 4656, 3520, 3.8, 12, {1, 2, 3, 4}, kMono, ORU_CFA_GRBG, {1, 2, 3, 2}},
+    {pid::kAcaciaMonoApex, "KYR ORUAcaciaMono Apex", 4656, 3520, 3.8, 12, {1, 2, 3, 4}, kMono | kCooled, ORU_CFA_GRBG, {1, 2, 3, 2}},
+    {pid::kAcaciaMonoFrost, "KYR ORUAcaciaMono-Frost", 4656, 3520, 3.8, 12, {1, 2, 3, 4}, kMono | kCooled, ORU_CFA_GRBG, {1, 2, 3, 2}},
+    {pid::kHornbeamMono, "KYR ORUHornbeamMono", 7912, 5436, 2.8, 12, {1, 2, 3, 4}, kMono},
 
     // Elm family
     {pid::kAlderColor, "KYR ORUAlderColor", 640, 480, 6.0, 12, {1}, kColor | kUsb2 | kNo16Bit, ORU_CFA_BGGR},
