@@ -16,11 +16,15 @@
 #include "cameras/pine/rowan_models.h"
 
 // Juniper family
+#include "cameras/juniper/cherry_models.h"
 #include "cameras/juniper/hemlock_models.h"
 #include "cameras/juniper/juniper_models.h"
+#include "cameras/juniper/myrtle_models.h"
+#include "cameras/juniper/olive_models.h"
 
 // Poplar family
 #include "cameras/poplar/chestnut_models.h"
+#include "cameras/poplar/ebony_models.h"
 #include "cameras/poplar/magnolia_models.h"
 #include "cameras/poplar/oak_models.h"
 #include "cameras/poplar/poplar_models.h"
@@ -75,6 +79,8 @@ constexpr ModelRow kModels[] = {
     Row<CCameraSpruceColor_Apex>(pid::kSpruceColorApex),
 
     // Juniper family
+    Row<CCameraCherryMono>(pid::kCherryMono),
+    Row<CCameraCherryMono_Apex>(pid::kCherryMonoApex),
     Row<CCameraHemlockColor>(pid::kHemlockColor),
     Row<CCameraHemlockColor_Apex>(pid::kHemlockColorApex),
     Row<CCameraHemlockColor_Frost>(pid::kHemlockColorFrost),
@@ -87,10 +93,14 @@ constexpr ModelRow kModels[] = {
     Row<CCameraJuniperDuo>(pid::kJuniperDuo),
     Row<CCameraJuniperMono>(pid::kJuniperMono),
     Row<CCameraJuniperMono_Apex>(pid::kJuniperMonoApex),
+    Row<CCameraMyrtleColor_Apex>(pid::kMyrtleColorApex),
+    Row<CCameraOliveColor>(pid::kOliveColor),
+    Row<CCameraOliveColor_Apex>(pid::kOliveColorApex),
 
     // Poplar family
     Row<CCameraChestnutColor_Apex>(pid::kChestnutColorApex),
     Row<CCameraChestnutMono_Apex>(pid::kChestnutMonoApex),
+    Row<CCameraEbonyColor>(pid::kEbonyColor),
     Row<CCameraMagnoliaColor_Apex>(pid::kMagnoliaColorApex),
     Row<CCameraOakColor>(pid::kOakColor),
     Row<CCameraOakColor_Apex>(pid::kOakColorApex),

@@ -38,6 +38,8 @@ const std::vector<ModelRow> kModels = {
     {pid::kSpruceColorApex, "KYR ORUSpruceColor Apex", 1936, 1096, 2.9, 12, {1, 2}, kColor | kCooled},
 
     // Juniper family
+    {pid::kCherryMono, "KYR ORUCherryMono", 1608, 1104, 9.0, 12, {1, 2}, kMono},
+    {pid::kCherryMonoApex, "KYR ORUCherryMono Apex", 1608, 1104, 9.0, 12, {1, 2}, kMono | kCooled | kNoGuidePort},
     {pid::kHemlockColor, "KYR ORUHemlockColor", 1936, 1216, 5.86, 12, {1, 2}, kColor},
     {pid::kHemlockColorApex, "KYR ORUHemlockColor-Apex", 1936, 1216, 5.86, 12, {1, 2}, kColor | kCooled | kNoGuidePort},
     {pid::kHemlockColorFrost, "KYR ORUHemlockColor-Frost", 1936, 1216, 5.86, 12, {1, 2}, kColor | kCooled},
@@ -50,10 +52,14 @@ const std::vector<ModelRow> kModels = {
     {pid::kJuniperDuo, "KYR ORUJuniperDuo", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kMono | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
     {pid::kJuniperMono, "KYR ORUJuniperMono", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kMono, ORU_CFA_RGGB, {1, 2, 3, 2}},
     {pid::kJuniperMonoApex, "KYR ORUJuniperMono Apex", 5496, 3672, 2.4, 12, {1, 2, 3, 4}, kMono | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
+    {pid::kMyrtleColorApex, "KYR ORUMyrtleColor Apex", 5320, 3956, 3.3, 12, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort},
+    {pid::kOliveColor, "KYR ORUOliveColor", 1456, 1088, 3.45, 12, {1, 2}, kColor},
+    {pid::kOliveColorApex, "KYR ORUOliveColor Apex", 728, 544, 3.45, 12, {1, 2}, kColor | kCooled | kNoGuidePort},
 
     // Poplar family
     {pid::kChestnutColorApex, "KYR ORUChestnutColor Apex", 9576, 6388, 3.76, 16, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
     {pid::kChestnutMonoApex, "KYR ORUChestnutMono Apex", 9576, 6388, 3.76, 16, {1, 2, 3, 4}, kMono | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
+    {pid::kEbonyColor, "KYR ORUEbonyColor", 1920, 1080, 3.8, 12, {1, 2, 3, 4}, kColor | kCooled, ORU_CFA_GRBG},
     {pid::kMagnoliaColorApex, "KYR ORUMagnoliaColor Apex", 6072, 4042, 5.94, 14, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 1, 2}},
     {pid::kOakColor, "KYR ORUOakColor", 6032, 4032, 3.91, 14, {1, 2}, kColor, ORU_CFA_RGGB, {1, 2}},
     {pid::kOakColorApex, "KYR ORUOakColor Apex", 6032, 4032, 3.91, 14, {1, 2}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2}},

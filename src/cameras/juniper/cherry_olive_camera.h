@@ -1,0 +1,58 @@
+// What the Cherry and Olive sensors have in common: the same steps on different registers.
+#pragma once
+
+#include <span>
+
+#include "cameras/common/fixed_clock_camera.h"
+
+namespace oru {
+
+struct CherryOliveEdition {
+    ModelInfo info;
+    std::span<const RegTableRow> initTable;
+};
+
+struct CherryOliveSensor {
+    uint16_t regHold;
+    RegField regWindowX;
+    RegField regWindowY;
+    RegField regWindowWidth;
+    RegField regWindowHeight;
+    int startStep;       // of the window, in both directions
+    int firstImageLine;  // the FPGA drops those before it
+    int blankLines;
+    double extraExposureUs;  // the sensor adds it to the lines
+    int stretchedStartLine;  // of the exposure, in a frame that it lengthens
+    CaptureProfile capture;
+};
+
+class CherryOliveCamera : public FixedClockCamera {
+public:
+    bool InitCamera() override;
+    bool SetStartPos(int x, int y) override;
+    bool SetHighSpeedMode(bool on) override;
+    bool SetHardwareBin(bool /*on*/) override { return false; }
+
+protected:
+    CherryOliveCamera(const CherryOliveEdition& edition, const CherryOliveSensor& record);
+
+    // Selects the sensor's readout mode, where it has several, from bHighSpeed and `format`.
+    virtual void InitSensorMode(ImgFormat /*format*/) {}
+    // Also stores iExpReg.
+    Shutter ShutterFor(int64_t us);
+    // The middle of a long exposure, in which the sensor idles: all of it but 400 ms.
+    void IdleDuring(LongExposure& exposure);
+    void EndLongExposure();
+
+private:
+    void Set16Bit() override;
+    void Cam_SetResolution() override;
+    void StartSensor() override;
+    void StopSensor() override;
+    bool IdlesFpga() const { return bDDRBuffer || bUSB3Host; }
+
+    const std::span<const RegTableRow> initTable;
+    const CherryOliveSensor& sensor;
+};
+
+}  // namespace oru

@@ -1,0 +1,161 @@
+#include "cameras/juniper/myrtle_camera.h"
+
+#include <algorithm>
+
+#include "cameras/common/gain_curve.h"
+#include "cameras/juniper/myrtle_registers.h"
+
+namespace oru {
+
+using namespace myrtle;
+
+namespace {
+
+constexpr int kBlankLines = 100;
+constexpr int kFirstImageColumn = 52;
+constexpr int kFirstImageLine = 24;  // of a frame as the sensor sends it
+constexpr int kFirstSensorRow = 51;  // odd, as every first row must be
+constexpr int kStepX = 4;
+constexpr int kStepY = 2;
+constexpr int kShutterMargin = 4;  // lines
+constexpr int kGainFullScale = 4095;
+constexpr LinkTiming kLink{.usb3Const = 391'454, .logsUnlimitedLine = true};
+
+}  // namespace
+
+MyrtleCamera::MyrtleCamera(const ModelInfo& info)
+    : FixedClockCamera(info, kLink, kFixedClockCapture, kBlankLines) {}
+
+bool MyrtleCamera::InitCamera() {
+    if (!BeginInit()) {
+        return false;
+    }
+    GetFPGAVer();
+    WriteSensorTable8(g_regMyrtleInit);
+    WriteSensorTable8(kAfterInitTable);
+    ResetFpga();
+    if (!SetUpFpga()) {
+        return false;
+    }
+    ClearFPGABits(kFpgaClearedAtStart);
+    WriteUnityChannelGains();
+    StartCooling();
+
+    ReapplyImageControls();
+    SetCMOSClk();
+    ClearFPGABits(kFpgaBinMode);
+    StartTiming();
+    WriteSensorReg8(kRegMode, kModeStopped);
+    return true;
+}
+
+void MyrtleCamera::ProgramRegion(const Region& region) {
+    if (region.format != iImgFormat) {
+        ClearFPGABits(kFpgaBinMode);
+    }
+    FixedClockCamera::ProgramRegion(region);
+}
+
+void MyrtleCamera::Cam_SetResolution() {
+    Log("Cam_SetResolution", "SetResolution!\n");
+    WriteSensorField(kRegRows, Rows());
+    SetFPGAHeight(Rows());
+    SetFPGAWidth(Columns());
+}
+
+bool MyrtleCamera::SetStartPos(int x, int y) {
+    StoreStartPos(x, y, kStepX, kStepY);
+    Log("SetStartPos", "startX:%d, Y:%d, settingStartX:%d, Y%d.\n",
+        std::max(x, 0) / kStepX * kStepX, std::max(y, 0) / kStepY * kStepY, iStartX, iStartY);
+    SetExp(lExposure, bAutoExp);
+    SetFPGAStartX(iStartX + kFirstImageColumn);
+    SetFPGAStartY(kFirstImageLine);
+    WriteFirstRow();
+    return true;
+}
+
+// The sensor has no hold register, so a running capture is kept from a half-changed window.
+void MyrtleCamera::WriteFirstRow() {
+    const bool capturing = IsCaptureThreadAlive();
+    const auto bus = LockBus();
+    if (capturing) {
+        SetFPGABits(fpga::kOutputHeld);
+    }
+    WriteSensorField(kRegFirstRow, iStartY + kFirstSensorRow);
+    if (capturing) {
+        ClearFPGABits(fpga::kOutputHeld);
+    }
+}
+
+bool MyrtleCamera::SetGain(int gain, bool isAuto) {
+    StoreGain(gain, isAuto);
+    for (const RegField& field : kRegGains) {
+        WriteSensorField(field, AnalogueGainCode(iGain, kGainFullScale));
+    }
+    return true;
+}
+
+bool MyrtleCamera::SetOffset(int offset) {
+    iOffset = offset;
+    return WriteSensorField(kRegBlackLevel, 10 * offset);
+}
+
+// The sensor has no such mode; the flag is only kept.
+bool MyrtleCamera::SetHighSpeedMode(bool on) {
+    bHighSpeed = on;
+    return true;
+}
+
+Shutter MyrtleCamera::ShutterFor(int64_t us) const {
+    constexpr int kStretchedStartLine = 8;
+    const int lines = ExposureLines(us, 15.4);
+    if (us > iFrameTimeUs) {
+        return {std::min(lines + kStretchedStartLine, kMaxFrameLines), kStretchedStartLine};
+    }
+    return {FrameLines(), std::max(FrameLines() - lines - kShutterMargin, kShutterMargin)};
+}
+
+bool MyrtleCamera::SetExp(int64_t us, bool isAuto) {
+    BeginSetExp(us, isAuto);
+    const Shutter shutter = ShutterFor(lExposure);
+    iExpReg = shutter.frameLines - shutter.startLine - kShutterMargin;
+    Log("SetExp", "VMAX:0x%x SSH1:0X%x %2.2fus 1f:%d mode:%d timeus:%d\n", shutter.frameLines,
+        shutter.startLine, LineTime(), iFrameTimeUs, bLongExpMode, lExposure);
+    SetFPGAVMAX(shutter.frameLines);
+    Log("SetExp", "SSH1:0X%x \n", shutter.startLine);
+    return WriteSensorField(kRegShutterStart, shutter.startLine);
+}
+
+void MyrtleCamera::StartSensor() {
+    WriteSensorReg8(kRegMode, kModeRunning);
+    SleepMs(10);
+    ClearFPGABits(fpga::kOutputHeld);
+}
+
+void MyrtleCamera::StopSensor() {
+    SetFPGABits(fpga::kOutputHeld);
+    WriteSensorReg8(kRegMode, kModeStopped);
+}
+
+void MyrtleCamera::RunLongExposure(LongExposure& exposure) {
+    SetFPGABits(fpga::kSoftTrigger);
+    SleepMs(50);
+    exposure.LogWait();
+    exposure.WaitAllBut(200, [this](int step) {
+        if (step == 2) {
+            WriteSensorReg8(kRegMode, kModeLongExposure);
+        } else if (step == 3) {
+            SetFPGABits(fpga::kSensorIdle);
+        } else if (step == 4) {
+            SetFPGABits(fpga::kLongExpIdle);
+        }
+    });
+    ClearFPGABits(fpga::kSensorIdle);
+    SleepMs(100);
+    WriteSensorReg8(kRegMode, kModeRunning);
+    SleepMs(50);
+    ClearFPGABits(fpga::kLongExpIdle);
+    ClearFPGABits(fpga::kSoftTrigger);
+}
+
+}  // namespace oru
