@@ -101,6 +101,15 @@ public:
     }
 };
 
+// Its sensor sends nothing until its readout is enabled.
+class Aspen : public SensorBehaviour {
+public:
+    bool IsStreaming(const Registers& regs) const override {
+        constexpr uint16_t kSequencer = 192;
+        return SensorBehaviour::IsStreaming(regs) && (regs.sensor16[kSequencer] & 1) != 0;
+    }
+};
+
 class Maple : public SensorBehaviour {
 public:
     uint8_t ReadSensor8(const Registers& regs, uint16_t address, double celsius) const override {
@@ -187,6 +196,9 @@ std::unique_ptr<SensorBehaviour> MakeSensorBehaviour(const Options& options) {
     case pid::kPineMonoApex:
     case pid::kSpruceColorApex:
         return Make<PineApex>();
+    case pid::kAspenColor:
+    case pid::kAspenMono:
+        return Make<Aspen>();
     case pid::kHazelColor:
         return Make<Hazel>();
     case pid::kMapleColor:

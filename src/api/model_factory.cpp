@@ -8,7 +8,9 @@
 #include "platform/usb_ids.h"
 
 // Pine family
+#include "cameras/pine/aspen_models.h"
 #include "cameras/pine/hazel_models.h"
+#include "cameras/pine/holly_models.h"
 #include "cameras/pine/larch_models.h"
 #include "cameras/pine/linden_models.h"
 #include "cameras/pine/maple_models.h"
@@ -58,7 +60,15 @@ constexpr ModelRow Row(uint16_t productId) {
 // clang-format off
 constexpr ModelRow kModels[] = {
     // Pine family
+    Row<CCameraAspenColor>(pid::kAspenColor),
+    Row<CCameraAspenMono>(pid::kAspenMono),
     Row<CCameraHazelColor>(pid::kHazelColor),
+    Row<CCameraHollyColor>(pid::kHollyColor),
+    Row<CCameraHollyColor_Apex>(pid::kHollyColorApex),
+    Row<CCameraHollyColor_Frost>(pid::kHollyColorFrost),
+    Row<CCameraHollyMono>(pid::kHollyMono),
+    Row<CCameraHollyMono_Apex>(pid::kHollyMonoApex),
+    Row<CCameraHollyMono_Frost>(pid::kHollyMonoFrost),
     Row<CCameraLarchColor>(pid::kLarchColor),
     Row<CCameraLarchColor_Frost>(pid::kLarchColorFrost),
     Row<CCameraLaurelColor>(pid::kLaurelColor),

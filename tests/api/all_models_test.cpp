@@ -17,7 +17,15 @@ using testing::ElementsAreArray;
 // clang-format off
 const std::vector<ModelRow> kModels = {
     // Pine family
+    {pid::kAspenColor, "KYR ORUAspenColor", 640, 480, 4.8, 12, {1}, kColor, ORU_CFA_RGGB, {1}},
+    {pid::kAspenMono, "KYR ORUAspenMono", 640, 480, 4.8, 12, {1}, kMono, ORU_CFA_RGGB, {1}},
     {pid::kHazelColor, "KYR ORUHazelColor", 1944, 1224, 2.8, 12, {1, 2}, kColor, ORU_CFA_GBRG},
+    {pid::kHollyColor, "KYR ORUHollyColor", 3096, 2080, 2.4, 14, {1, 2, 3, 4}, kColor, ORU_CFA_RGGB, {1, 2, 1, 2}},
+    {pid::kHollyColorApex, "KYR ORUHollyColor-Apex", 3096, 2080, 2.4, 14, {1, 2, 3, 4}, kColor | kCooled, ORU_CFA_RGGB, {1, 2, 1, 2}},
+    {pid::kHollyColorFrost, "KYR ORUHollyColor-Frost", 3096, 2080, 2.4, 14, {1, 2, 3, 4}, kColor | kCooled, ORU_CFA_RGGB, {1, 2, 1, 2}},
+    {pid::kHollyMono, "KYR ORUHollyMono", 3096, 2080, 2.4, 14, {1, 2, 3, 4}, kMono, ORU_CFA_RGGB, {1, 2, 1, 2}},
+    {pid::kHollyMonoApex, "KYR ORUHollyMono-Apex", 3096, 2080, 2.4, 14, {1, 2, 3, 4}, kMono | kCooled, ORU_CFA_RGGB, {1, 2, 1, 2}},
+    {pid::kHollyMonoFrost, "KYR ORUHollyMono-Frost", 3096, 2080, 2.4, 14, {1, 2, 3, 4}, kMono | kCooled, ORU_CFA_RGGB, {1, 2, 1, 2}},
     {pid::kLarchColor, "KYR ORULarchColor", 1944, 1224, 3.75, 12, {1, 2}, kColor, ORU_CFA_RGGB, {1, 2}},
     {pid::kLarchColorFrost, "KYR ORULarchColor-Frost", 1944, 1224, 3.75, 12, {1, 2}, kColor | kCooled, ORU_CFA_RGGB, {1, 2}},
     {pid::kLaurelColor, "KYR ORULaurelColor", 1304, 976, 3.75, 12, {1, 2}, kColor, ORU_CFA_RGGB, {1, 2}},

@@ -84,9 +84,10 @@ protected:
     bool SetOneByteOffset(int offset, uint16_t reg);
     // SetOffset that sends the high byte and then the low byte, to two registers.
     bool SetTwoByteOffset(int offset, uint16_t lowRegister);
-    // SetHardwareBin of a sensor that bins at bin 2 only, into an even number of rows and a
-    // multiple of 8 columns.
+    // SetHardwareBin and AcceptsRegion of a sensor that bins 2 x 2 or not at all. Where it does,
+    // the image has an even number of rows and a multiple of 8 columns.
     bool SwitchHardwareBin2(bool on);
+    bool AcceptsWithHardwareBin2(const Region& region) const;
     // SetHighSpeedMode that programs the region, the offset and the start position again. With
     // 16-bit output or in hardware bin 3 it only stores the flag.
     bool SwitchHighSpeedWithOffset(bool on);

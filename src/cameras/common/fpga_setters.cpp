@@ -2,6 +2,13 @@
 #include "cameras/common/fpga_camera.h"
 
 namespace oru {
+namespace {
+
+bool FitsHardwareBin2(int width, int height) {
+    return width % 8 == 0 && height % 2 == 0;
+}
+
+}  // namespace
 
 bool FpgaCamera::SetRedAndBlueGains(int red, int blue, bool isAuto) {
     StoreWB(red, blue, isAuto);
@@ -32,17 +39,24 @@ bool FpgaCamera::SetTwoByteOffset(int offset, uint16_t lowRegister) {
 }
 
 bool FpgaCamera::SwitchHardwareBin2(bool on) {
-    if (iBin != 2) {
+    if (model.sensorBins.at(iBin - 1) != 2) {
         bHardwareBin = on;
         return true;
     }
-    if (on && (iWidth % 8 != 0 || iHeight % 2 != 0)) {
+    if (on && !FitsHardwareBin2(iWidth, iHeight)) {
         return false;
     }
     return WithCaptureStopped([&] {
         bHardwareBin = on;
         ReapplyRegion();
     });
+}
+
+bool FpgaCamera::AcceptsWithHardwareBin2(const Region& region) const {
+    if (bHardwareBin && model.sensorBins.at(region.bin - 1) == 2) {
+        return FitsHardwareBin2(region.width, region.height);
+    }
+    return CCameraBase::AcceptsRegion(region);
 }
 
 bool FpgaCamera::SwitchHighSpeedWithOffset(bool on) {

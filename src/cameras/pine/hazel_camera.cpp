@@ -13,7 +13,6 @@ namespace {
 constexpr int kBlankLines = 21;
 constexpr int kFirstImageColumn = 4;
 constexpr int kFirstImageLine = 13;
-constexpr int kMaxSensorFrameLines = 0xFFFFF;
 
 constexpr PineClock kHighSpeedClock{148'500, 1100};
 constexpr PineClock kNormalClock{74'250, 2200};
@@ -28,15 +27,6 @@ constexpr CaptureProfile kCapture{.waits = {.rule = ChunkWaits::Rule::kCapped, .
 // How many units of the line length make one cycle of the clock.
 int Divider(int clockKHz) {
     return kHighSpeedClock.kHz / clockKHz;
-}
-
-// `extraUs` is what the sensor exposes beyond the programmed lines.
-Shutter HazelShutter(int64_t us, float lineUs, float extraUs, int frameLines, int frameTimeUs) {
-    const int lines = Trunc((Single(us) - extraUs) / lineUs);
-    if (us > frameTimeUs) {
-        return {std::min(lines, kMaxSensorFrameLines - 1) + 1, 0};
-    }
-    return {frameLines, frameLines - std::max(lines, 1)};
 }
 
 }  // namespace
@@ -175,7 +165,8 @@ bool HazelCamera::ProgramSensorShutter() {
     const float lineUs = LineTimeUs(lineClocks, iCMOSClk);
     const float extraUs = bHighSpeed ? 2.64F : 3.85F;
     iFrameTimeUs = Trunc(Single(FrameLines() - 1) * lineUs + extraUs);
-    const Shutter shutter = HazelShutter(lExposure, lineUs, extraUs, FrameLines(), iFrameTimeUs);
+    const Shutter shutter =
+        ShutterWithExtraTime(lExposure, lineUs, extraUs, FrameLines(), iFrameTimeUs);
     iExpReg = shutter.frameLines - shutter.startLine - 1;
     Log("SetExp", "VMAX:0x%x SSH1:0X%x 1h:%dp %2.2fus 1f:%d mode:%d timeus:%d\n",
         shutter.frameLines, shutter.startLine, 2 * lineClocks, lineUs, iFrameTimeUs, bLongExpMode,

@@ -33,10 +33,7 @@ bool LarchCamera::InitCamera() {
 }
 
 bool LarchCamera::AcceptsRegion(const Region& region) const {
-    if (bHardwareBin && region.bin == 2) {
-        return region.width % 8 == 0 && region.height % 2 == 0;
-    }
-    return PineMapCamera::AcceptsRegion(region);
+    return AcceptsWithHardwareBin2(region);
 }
 
 const LarchReadout& LarchCamera::Readout() const {

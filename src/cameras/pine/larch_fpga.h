@@ -1,5 +1,6 @@
 // The steps that Larch, Laurel and Maple share. Their sensors differ, but they have one FPGA, whose
-// control registers are written whole rather than bit by bit.
+// control registers are written whole rather than bit by bit. Aspen's has the same reset and
+// format.
 #pragma once
 
 #include "cameras/common/capture_loop.h"
