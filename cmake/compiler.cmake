@@ -25,6 +25,9 @@ add_compile_options(-ffp-contract=off)
 if(WIN32)
     set(ORU_OS windows)
     add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX=1)
+    # Without futexes, libstdc++'s own semaphore can miss its wake-up. std::stop_callback waits on
+    # one, so a thread that is being stopped would now and then hang for ever.
+    add_compile_definitions(_GLIBCXX_USE_POSIX_SEMAPHORE=1)
     # GCC does not align the stack for 32-byte vectors on Windows, yet spills them as if it had.
     add_compile_options(-Wa,-muse-unaligned-vector-move)
 else()
