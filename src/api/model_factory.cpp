@@ -35,6 +35,7 @@
 #include "cameras/poplar/yew_models.h"
 
 // Acacia family
+#include "cameras/acacia/almond_models.h"
 #include "cameras/acacia/acacia_models.h"
 #include "cameras/acacia/hornbeam_models.h"
 
@@ -131,6 +132,10 @@ constexpr ModelRow kModels[] = {
     Row<CCameraYewColor_Apex>(pid::kYewColorApex),
 
     // Acacia family
+    Row<CCameraAlmondColor_Apex>(pid::kAlmondColorApex),
+    Row<CCameraBirchColor>(pid::kBirchColor),
+    Row<CCameraBirchColor_Apex>(pid::kBirchColorApex),
+    Row<CCameraCedarColor_Apex>(pid::kCedarColorApex),
     Row<CCameraAcaciaColor>(pid::kAcaciaColor),
     Row<CCameraAcaciaColor_Apex>(pid::kAcaciaColorApex),
     Row<CCameraAcaciaColor_Frost>(pid::kAcaciaColorFrost),

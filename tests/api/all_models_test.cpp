@@ -88,6 +88,10 @@ const std::vector<ModelRow> kModels = {
     {pid::kYewColorApex, "KYR ORUYewColor Apex", 3008, 3008, 3.76, 14, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 2, 3, 2}},
 
     // Acacia family
+    {pid::kAlmondColorApex, "KYR ORUAlmondColor Apex", 6032, 4032, 5.97, 14, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 1, 3, 1}},
+    {pid::kBirchColor, "KYR ORUBirchColor-Frost", 4944, 3284, 4.78, 14, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 1, 3, 1}},
+    {pid::kBirchColorApex, "KYR ORUBirchColor Apex", 4944, 3284, 4.78, 14, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 1, 3, 1}},
+    {pid::kCedarColorApex, "KYR ORUCedarColor Apex", 7376, 4928, 4.88, 14, {1, 2, 3, 4}, kColor | kCooled | kNoGuidePort, ORU_CFA_RGGB, {1, 1, 3, 1}},
     {pid::kAcaciaColor, "KYR ORUAcaciaColor", 4656, 3520, 3.8, 12, {1, 2, 3, 4}, kColor, ORU_CFA_GRBG, {1, 2, 3, 2}},
     {pid::kAcaciaColorApex, "KYR ORUAcaciaColor Apex", 4656, 3520, 3.8, 12, {1, 2, 3, 4}, kColor | kCooled, ORU_CFA_GRBG, {1, 2, 3, 2}},
     {pid::kAcaciaColorFrost, "KYR ORUAcaciaColor-Frost", 4656, 3520, 3.8, 12, {1, 2, 3, 4}, kColor | kCooled, ORU_CFA_GRBG, {1, 2, 3, 2}},

@@ -28,6 +28,7 @@ struct LinkTiming {
     bool logsUnlimitedLine = false;
     int reportsRateBelowUs = 100'000;  // CalcMaxFPS skips longer exposures
     bool reportsFrameTime = false;     // in the line that CalcMaxFPS logs
+    const char* outputRateText = "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f \n";
 };
 
 // What the cameras with an FPGA have in common. A sensor's class derives from it, uses the steps
@@ -108,7 +109,8 @@ protected:
     // logged.
     virtual void ProgramLineLength(int percent);
     virtual void CalcMaxFPS();
-    // The bytes of a frame as CalcMaxFPS counts them without a frame buffer.
+    // The frame rate and the bytes of a frame as CalcMaxFPS counts them without a frame buffer.
+    virtual float UnbufferedFrameRate() const { return Single(1e6 / iFrameTimeUs); }
     virtual size_t ReportedFrameBytes() const { return GetGeometry().FrameBytes(); }
 
     // The steps of ProgramLineLength, for a sensor that is told the line length as well.

@@ -65,7 +65,7 @@ void FpgaCamera::LogOutputRate() const {
         return;
     }
     const float megabytes = OutputRate() * kOutputRateUnit * 10.0F / 1000.0F / 1000.0F;
-    Log("SetFPSPerc", "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f \n", megabytes,
+    Log("SetFPSPerc", link.outputRateText, megabytes,
         FramesPerSecond(megabytes * 1000.0F * 1000.0F, GetGeometry()), OutputRate());
 }
 
@@ -94,7 +94,7 @@ void FpgaCamera::CalcMaxFPS() {
         fMaxFPS = std::min(sensorFps, FramesPerSecond(usbMegabytes * 1000.0F * 1000.0F, frame));
         fMaxDataRate = std::min(MegabytesPerSecond(frame.FrameBytes(), sensorFps), usbMegabytes);
     } else {
-        fMaxFPS = Single(1e6 / iFrameTimeUs);
+        fMaxFPS = UnbufferedFrameRate();
         fMaxDataRate = MegabytesPerSecond(ReportedFrameBytes(), fMaxFPS);
     }
     if (link.reportsFrameTime) {

@@ -17,7 +17,7 @@ constexpr int DigitalGainSteps(int gain, int analogueLimit) {
 }
 
 // The code for an amplifier that multiplies by fullScale / (fullScale - code).
-inline int AnalogueGainCode(int gain, int fullScale) {
+inline int AnalogueGainCode(double gain, int fullScale) {
     return Trunc(fullScale - fullScale * std::pow(10.0, -gain / 200.0));
 }
 
