@@ -1,5 +1,6 @@
 #include "support/sim_test.h"
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
@@ -16,6 +17,14 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+SimTest::~SimTest() {
+    for (const sim::Camera& device : plugged) {
+        EXPECT_TRUE(loadsFirmware || std::ranges::count(device.Requests(), sim::kControllerRam,
+                                                        &sim::Request::code) == 0)
+            << "firmware was sent to a camera";
+    }
 }
 
 uint32_t SimTest::Fpga(int reg, int bytes) const {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/usb_ids.h"
 #include "sim/sim.h"
@@ -19,8 +20,13 @@ namespace oru::test {
 
 class SimTest : public testing::Test {
 protected:
+    // Fails the test if a controller's memory was written to, unless `loadsFirmware` is set.
+    ~SimTest() override;
+
     // The new device becomes `camera`.
-    sim::Camera Plug(const sim::Options& options) { return camera = sim::Plug(options); }
+    sim::Camera Plug(const sim::Options& options) {
+        return camera = plugged.emplace_back(sim::Plug(options));
+    }
     sim::Camera Plug(uint16_t productId) { return Plug({.productId = productId}); }
 
     // Register contents. A field of several bytes has its low byte first, except where it says so.
@@ -37,6 +43,10 @@ protected:
                              Reads reads = Reads::kHidden) const;
 
     sim::Camera camera;
+    bool loadsFirmware = false;
+
+private:
+    std::vector<sim::Camera> plugged;
 };
 
 }  // namespace oru::test

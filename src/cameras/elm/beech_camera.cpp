@@ -28,7 +28,7 @@ constexpr int64_t kFrameAEUpToUs = 500'000;
 constexpr int kFrameAEIntervalMs = 200;
 
 constexpr HeadWordProfile kCapture{
-    .chunkBytes = 480'000 / 512 * 512,  // a read that ends inside a packet would overflow
+    .chunkBytes = 480'000 / 1024 * 1024,  // a read that ends inside a packet would overflow
     .waits = {.rule = ChunkWaits::Rule::kCapped,
               .ms = std::numeric_limits<int>::max(),
               .afterFailureMs = {},

@@ -9,6 +9,8 @@ namespace {
 
 class Fx2OpeningTest : public CameraTest {
 protected:
+    Fx2OpeningTest() { loadsFirmware = true; }
+
     static bool WasTouched(const sim::Camera& device) {
         return device.Count().portResets > 0 ||
                std::ranges::count(device.Requests(), 0xA0, &sim::Request::code) > 0;

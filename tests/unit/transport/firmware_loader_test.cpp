@@ -19,6 +19,8 @@ Bytes ImageOf(const Bytes& records) {
 
 class FirmwareLoaderTest : public TransportTest {
 protected:
+    FirmwareLoaderTest() { loadsFirmware = true; }
+
     bool Update(const Bytes& image) {
         return fx3.UpdateFX2Firmware(image, BuiltInFirmware().eepromWriter);
     }
