@@ -57,9 +57,7 @@ bool PineMapCamera::SetDualGain(int gain, bool isAuto, int threshold, RegField f
 }
 
 bool PineMapCamera::SetOffset(int offset) {
-    iOffset = offset;
-    WriteSensorReg8(kRegOffsetHigh, offset >> 8);
-    return WriteSensorReg8(kRegOffsetLow, offset);
+    return SetTwoByteOffset(offset, kRegOffset);
 }
 
 void PineMapCamera::SetCMOSClk(const PineClock& clock, uint8_t rate) {

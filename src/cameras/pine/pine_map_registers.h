@@ -14,8 +14,7 @@ constexpr uint16_t kRegReadoutMode = 0x3006;
 constexpr uint16_t kRegRate = 0x3009;
 constexpr uint8_t kHighGainBit = 0x10;  // of kRegRate
 constexpr uint8_t kRateMask = 0x0F;
-constexpr uint16_t kRegOffsetLow = 0x300A;
-constexpr uint16_t kRegOffsetHigh = 0x300B;
+constexpr uint16_t kRegOffset = 0x300A;  // and the next
 constexpr RegField kRegShutterStart{0x3020, 3};
 
 // A sensor has one of these two, in steps of 0.3 dB or of 0.1 dB.
