@@ -63,7 +63,7 @@ protected:
 
     void WriteFrameHeights();
     // Of frames of so many lines, at the sensor's own line length.
-    float SensorFrameRate(int lines) const;
+    float FrameRateOf(int lines) const;
     int TimedRows() const { return Rows() + sensor.timedExtraRows; }
     int FrameLines() const override;
 

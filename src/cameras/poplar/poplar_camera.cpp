@@ -103,7 +103,7 @@ void WillowCamera::WriteWindowSize() {
 
 float WillowCamera::LoggedFrameRate() const {
     constexpr int kExtraRows = 220;
-    return SensorFrameRate(Rows() + kExtraRows);
+    return FrameRateOf(Rows() + kExtraRows);
 }
 
 float WillowCamera::MaxSensorFrameRate() const {

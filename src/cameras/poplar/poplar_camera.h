@@ -17,7 +17,7 @@ private:
     bool IsFullDepthInput() const override { return !IsHighSpeedReadout(); }
     void MoveWindow(int x, int y) override;
     void WriteWindowSize() override;
-    float LoggedFrameRate() const override { return SensorFrameRate(FrameLines()); }
+    float LoggedFrameRate() const override { return FrameRateOf(FrameLines()); }
     float MaxSensorFrameRate() const override { return LoggedFrameRate(); }
 };
 

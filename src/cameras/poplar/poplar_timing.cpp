@@ -30,7 +30,7 @@ int PoplarBase::FrameLines() const {
     return (Rows() + sensor.frameExtraRows) / sensor.rowsPerLine;
 }
 
-float PoplarBase::SensorFrameRate(int lines) const {
+float PoplarBase::FrameRateOf(int lines) const {
     return kSensorClockHz / Single(lines * SensorLineClocks(iPkg));
 }
 
