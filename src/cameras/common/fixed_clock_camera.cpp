@@ -8,20 +8,6 @@ FixedClockCamera::FixedClockCamera(const ModelInfo& info, const LinkTiming& link
     iPkgMin = info.iPkg;
 }
 
-bool FixedClockCamera::SetUpFpga() {
-    if (model.hasFrameBuffer && !FPGADDRTest()) {
-        return false;
-    }
-    SetUpFpgaOutput();
-    return true;
-}
-
-void FixedClockCamera::StartTiming() {
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
-}
-
 void FixedClockCamera::ProgramRegion(const Region& region) {
     StoreRegion(region);
     Set16Bit();
@@ -41,17 +27,6 @@ void FixedClockCamera::SetCMOSClk() {
     if (IsOpen()) {
         Log("SetCMOSClk", "set clk %d M!\n", iCMOSClk);
     }
-}
-
-void FixedClockCamera::BeginSetExp(int64_t us, bool isAuto) {
-    constexpr int64_t kLongExposureUs = 1'000'000;
-    StoreExposure(us, isAuto);
-    if (lExposure >= kLongExposureUs && !bLongExpMode) {
-        EnterLongExpMode();
-    } else if (lExposure < kLongExposureUs && bLongExpMode) {
-        LeaveLongExpMode();
-    }
-    CalcMaxFPS();
 }
 
 int FixedClockCamera::ExposureLines(int64_t us, double extraUs) const {

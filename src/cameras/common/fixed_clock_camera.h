@@ -20,11 +20,6 @@ protected:
     FixedClockCamera(const ModelInfo& info, const LinkTiming& linkTiming,
                      const CaptureProfile& profile, int blankLines);
 
-    // Tests the frame buffer, if there is one, and sets up the output unless that fails.
-    bool SetUpFpga();
-    // Line length, gain and exposure, with which every InitCamera ends.
-    void StartTiming();
-
     void ProgramRegion(const Region& region) override;
     // The FPGA's depths, from b16Bit.
     virtual void Set16Bit();
@@ -33,8 +28,6 @@ protected:
     // There is nothing to program, so this only reports the clock.
     virtual void SetCMOSClk();
 
-    // The opening of SetExp: stores the exposure, and is in long-exposure mode from one second on.
-    void BeginSetExp(int64_t us, bool isAuto);
     // The whole lines of an exposure, to which the sensor adds `extraUs` of its own.
     int ExposureLines(int64_t us, double extraUs) const;
 

@@ -22,6 +22,14 @@ void FpgaCamera::SetUpFpgaOutput() {
     UpdateFPGAReg(fpga::kFormat, fpga::kOutput16Bit.mask, fpga::kFullDepthInput.mask);
 }
 
+bool FpgaCamera::TestAndSetUpFpga() {
+    if (model.hasFrameBuffer && !FPGADDRTest()) {
+        return false;
+    }
+    SetUpFpgaOutput();
+    return true;
+}
+
 void FpgaCamera::WriteUnityChannelGains() {
     SetFPGAChannelAdjust(kUnityGain, kUnityGain, kUnityGain, kUnityGain);
 }
@@ -33,6 +41,12 @@ void FpgaCamera::ReapplyImageControls() {
     if (bAutoFPS) {
         iBandwidthPerc = AutoBandwidthPerc();
     }
+}
+
+void FpgaCamera::StartTiming() {
+    SetFPSPerc(iBandwidthPerc, bAutoFPS);
+    SetGain(iGain, bAutoGain);
+    SetExp(lExposure, bAutoExp);
 }
 
 void FpgaCamera::StoreWB(int red, int blue, bool isAuto) {
@@ -82,6 +96,17 @@ void FpgaCamera::LeaveLongExpMode(std::initializer_list<FpgaBits> bits) {
         ClearFPGABits(bit);
     }
     bLongExpMode = false;
+}
+
+void FpgaCamera::BeginSetExp(int64_t us, bool isAuto) {
+    constexpr int64_t kLongExposureUs = 1'000'000;
+    StoreExposure(us, isAuto);
+    if (lExposure >= kLongExposureUs && !bLongExpMode) {
+        EnterLongExpMode();
+    } else if (lExposure < kLongExposureUs && bLongExpMode) {
+        LeaveLongExpMode();
+    }
+    CalcMaxFPS();
 }
 
 bool FpgaCamera::IsTriggerCaptureRunning() const {

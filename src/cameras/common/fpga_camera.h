@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "cameras/common/capture_loop.h"
@@ -51,9 +52,13 @@ protected:
     void ResetFpga(int ms = 20);
     // The FPGA times the sensor and holds its output, which is 8 bits of a full-depth input.
     void SetUpFpgaOutput();
+    // Tests the frame buffer, if there is one, and sets up the output unless that fails.
+    bool TestAndSetUpFpga();
     void WriteUnityChannelGains();
     // Gamma, white balance and offset from the fields, and the start of an automatic bandwidth.
     void ReapplyImageControls();
+    // Line length, gain and exposure, from the fields.
+    void StartTiming();
 
     // --- Controls (fpga_camera.cpp)
 
@@ -67,6 +72,8 @@ protected:
                                                                   fpga::kTriggered});
     void LeaveLongExpMode(std::initializer_list<FpgaBits> bits = {fpga::kTriggered,
                                                                   fpga::kLongExposure});
+    // The opening of SetExp: stores the exposure, and is in long-exposure mode from one second on.
+    void BeginSetExp(int64_t us, bool isAuto);
     // Sensors with trigger modes take no new exposure then.
     bool IsTriggerCaptureRunning() const;
     // For a frame buffer that times the exposure itself: lExposure and ten lines.
@@ -86,8 +93,9 @@ protected:
     // SetOffset that sends the high byte and then the low byte, to two registers.
     bool SetTwoByteOffset(int offset, uint16_t lowRegister);
     // SetHardwareBin and AcceptsRegion of a sensor that bins 2 x 2 or not at all. Where it does,
-    // the image has an even number of rows and a multiple of 8 columns.
-    bool SwitchHardwareBin2(bool on);
+    // the image has an even number of rows and a multiple of 8 columns. `selectMode` runs before
+    // the region is programmed again.
+    bool SwitchHardwareBin2(bool on, const std::function<void()>& selectMode = {});
     bool AcceptsWithHardwareBin2(const Region& region) const;
     // SetHighSpeedMode that programs the region, the offset and the start position again. With
     // 16-bit output or in hardware bin 3 it only stores the flag.

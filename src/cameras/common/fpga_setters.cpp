@@ -38,7 +38,7 @@ bool FpgaCamera::SetTwoByteOffset(int offset, uint16_t lowRegister) {
     return WriteSensorReg8(lowRegister, offset);
 }
 
-bool FpgaCamera::SwitchHardwareBin2(bool on) {
+bool FpgaCamera::SwitchHardwareBin2(bool on, const std::function<void()>& selectMode) {
     if (model.sensorBins.at(iBin - 1) != 2) {
         bHardwareBin = on;
         return true;
@@ -48,6 +48,9 @@ bool FpgaCamera::SwitchHardwareBin2(bool on) {
     }
     return WithCaptureStopped([&] {
         bHardwareBin = on;
+        if (selectMode) {
+            selectMode();
+        }
         ReapplyRegion();
     });
 }

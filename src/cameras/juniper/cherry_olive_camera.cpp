@@ -24,7 +24,7 @@ bool CherryOliveCamera::InitCamera() {
     GetFPGAVer();
     WriteSensorTable8(initTable);
     ResetFpga();
-    if (!SetUpFpga()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
     WriteUnityChannelGains();

@@ -34,7 +34,7 @@ bool MyrtleCamera::InitCamera() {
     WriteSensorTable8(g_regMyrtleInit);
     WriteSensorTable8(kAfterInitTable);
     ResetFpga();
-    if (!SetUpFpga()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
     ClearFPGABits(kFpgaClearedAtStart);

@@ -44,7 +44,7 @@ bool EbonyCamera::InitCamera() {
     WriteSensorTable8(kAfterInitTable);
     ResetFpga();
     LongExpOff();
-    if (!SetUpFpga()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
     StartCooling();

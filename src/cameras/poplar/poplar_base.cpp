@@ -41,10 +41,9 @@ bool PoplarBase::InitCamera() {
     WriteSensorTable8(kPreambleTable);
     WriteSensorTable8(sensor.initTable);
     ResetFpga();
-    if (model.hasFrameBuffer && !FPGADDRTest()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
-    SetUpFpgaOutput();
     WriteUnityChannelGains();
     StartCooling();
 
@@ -56,9 +55,7 @@ bool PoplarBase::InitCamera() {
         iPkgMax = kSlowLinkMaxLineClocks;
     }
     InitSensorMode();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
+    StartTiming();
     WriteSensorReg8(kRegStandby, kStopped);
     return true;
 }

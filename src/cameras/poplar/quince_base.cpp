@@ -8,7 +8,6 @@ using namespace quince;
 
 namespace {
 
-constexpr int64_t kLongExposureUs = 1'000'000;
 // Behind a frame buffer the sensor's own part of a long exposure is a frame time plus this.
 constexpr int kLongExposureExtraUs = 10'000;
 constexpr int kShutterMargin = 6;  // lines between the exposure's start and either end of the frame
@@ -43,19 +42,16 @@ bool QuinceBase::InitCamera() {
     PowerUpSensor();
     ResetFpga();
     LongExpOff();
-    if (model.hasFrameBuffer && !FPGADDRTest()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
-    SetUpFpgaOutput();
     WriteUnityChannelGains();
     StartCooling();
 
     ReapplyImageControls();
     SetCMOSClk();
     InitSensorMode();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
+    StartTiming();
     StopSensor();
     return true;
 }
@@ -86,14 +82,6 @@ void QuinceBase::InitSensorMode() {
 bool QuinceBase::SetHighSpeedMode(bool on) {
     bHighSpeed = on;
     return true;
-}
-
-bool QuinceBase::SwitchMode(Shared<bool>& flag, bool on) {
-    return WithCaptureStopped([&] {
-        flag = on;
-        InitSensorMode();
-        ReapplyRegion();
-    });
 }
 
 void QuinceBase::ProgramRegion(const Region& region) {
@@ -187,13 +175,7 @@ Shutter QuinceBase::ShutterFor(int64_t exposureUs) const {
 }
 
 bool QuinceBase::SetExp(int64_t us, bool isAuto) {
-    StoreExposure(us, isAuto);
-    if (lExposure >= kLongExposureUs && !bLongExpMode) {
-        EnterLongExpMode();
-    } else if (lExposure < kLongExposureUs && bLongExpMode) {
-        LeaveLongExpMode();
-    }
-    CalcMaxFPS();
+    BeginSetExp(us, isAuto);
 
     const bool fpgaTimesRest = bLongExpMode && model.hasFrameBuffer;
     const Shutter shutter =

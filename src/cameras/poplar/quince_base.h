@@ -60,8 +60,7 @@ protected:
     // The length that is programmed for a frame whose exposure fits into it.
     virtual int ShutterFrameLines() const { return FrameLines(); }
 
-    // Sets a flag that selects the readout mode, and programs the camera for it.
-    bool SwitchMode(Shared<bool>& flag, bool on);
+    void InitSensorMode();
     void WriteFpgaStart(int column);
     void WriteFpgaFrameSize();
     // These two belong inside the sensor's hold.
@@ -71,7 +70,6 @@ protected:
 
 private:
     void PowerUpSensor();
-    void InitSensorMode();
     void SetCMOSClk();
     void ProgramRegion(const Region& region) override;
     void Set16Bit();

@@ -30,12 +30,15 @@ constexpr int QuinceReadoutEnd(int startY, int binnedHeight) {
     return std::min(QuinceWindowY(startY) + 2 * binnedHeight + 208, 4640);
 }
 
-// The sensor's bin needs the binned size aligned as well as the unbinned one.
-constexpr bool SuitsSensorBin(int width, int height) {
-    return width % 8 == 0 && height % 2 == 0;
-}
-
 }  // namespace
+
+bool QuinceCamera::SetHighSpeedMode(bool on) {
+    return WithCaptureStopped([&] {
+        bHighSpeed = on;
+        InitSensorMode();
+        ReapplyRegion();
+    });
+}
 
 bool QuinceCamera::SetStartPos(int x, int y) {
     constexpr int kFpgaStartX = 8;
@@ -103,18 +106,8 @@ void TeakCamera::WriteWindowSize() {
     WriteSensorSize(2 * Columns(), 2 * (Rows() + kBinnedMarginRows));
 }
 
-bool WalnutCamera::AcceptsRegion(const Region& region) const {
-    const bool sensorBins = bHardwareBin && SensorCanBin(region.bin);
-    return QuinceBase::AcceptsRegion(region) &&
-           (!sensorBins || SuitsSensorBin(region.width, region.height));
-}
-
 bool WalnutCamera::SetHardwareBin(bool on) {
-    if (!SensorCanBin(iBin)) {
-        bHardwareBin = on;
-        return true;
-    }
-    return (!on || SuitsSensorBin(iWidth, iHeight)) && SwitchMode(bHardwareBin, on);
+    return SwitchHardwareBin2(on, [this] { InitSensorMode(); });
 }
 
 bool WalnutCamera::SetStartPos(int x, int y) {

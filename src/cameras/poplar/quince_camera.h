@@ -8,7 +8,7 @@ namespace oru {
 class QuinceCamera : public QuinceBase {
 public:
     bool SetStartPos(int x, int y) override;
-    bool SetHighSpeedMode(bool on) override { return SwitchMode(bHighSpeed, on); }
+    bool SetHighSpeedMode(bool on) override;
 
 protected:
     using QuinceBase::QuinceBase;
@@ -53,8 +53,9 @@ protected:
     using QuinceBase::QuinceBase;
 
 private:
-    bool AcceptsRegion(const Region& region) const override;
-    bool SensorCanBin(int bin) const { return model.sensorBins.at(bin - 1) > 1; }
+    bool AcceptsRegion(const Region& region) const override {
+        return AcceptsWithHardwareBin2(region);
+    }
     void WriteWindowSize() override;
     int ShutterFrameLines() const override { return SensorRows() + ExtraRows(); }
     // While it bins, the sensor is programmed for twice the image's height, at bin 4 as at bin 2.
