@@ -223,5 +223,32 @@ TEST_F(PoplarTest, RestsTheSensorDuringALongExposure) {
     EXPECT_THAT(slowLink, HasSubstr("F25=01 +1600 F25=00 +200 S3111=00 +50 F11=00 F0="));
 }
 
+TEST_F(PoplarTest, WakesTheSensorWhenALongExposureIsStopped) {
+    Open(kPlain);
+    SetRegion(64, 64);
+    Set(ORU_CTL_EXPOSURE, 2'000'000'000);
+    const std::string trace = CaptureTrace([&] {
+        ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+        ASSERT_TRUE(WaitUntil([&] { return (Fpga(11) & 0x10) != 0; }));
+        ASSERT_EQ(ORUStopExposure(id), ORU_RC_OK);
+    });
+    EXPECT_THAT(trace, EndsWith("F25=00 +200 S3111=00 +50 F11=01 F11=00 F0=F0 S3000=01 CAA "));
+    EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
+}
+
+TEST_F(PoplarTest, ALostLongExposureResetsThePortUnlessItCanBeReloaded) {
+    for (const auto& [productId, status, resets] :
+         {std::tuple{kPlain, ORU_SNAP_ERROR, 1}, {kApex, ORU_SNAP_DONE, 0}}) {
+        Open(productId);
+        SetRegion(64, 64);
+        Set(ORU_CTL_EXPOSURE, 2'000'000);
+        camera.Inject(sim::Fault::kShort);
+        ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+        EXPECT_EQ(ExposureResult(), status);
+        EXPECT_EQ(camera.Count().portResets, resets);
+        EXPECT_TRUE(PatternFrameOf(SingleExposure()));
+    }
+}
+
 }  // namespace
 }  // namespace oru::test
