@@ -113,6 +113,7 @@ constexpr FpgaBits kSynchronised{kStatus, 0x10};
 
 constexpr RegField kOutputDivider{36, 2};
 constexpr uint8_t kCoolerDrive = 38;
+constexpr FpgaBits kClearedAtStart{39, 0x03};  // by some models; what the bits do is not known
 
 constexpr uint8_t kTriggerMode = 40;
 constexpr FpgaBits kTriggerFromLine{kTriggerMode, 0x01};

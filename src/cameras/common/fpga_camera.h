@@ -17,6 +17,11 @@ constexpr int ChannelGain(int setting) {
     return setting * 256 / 100;
 }
 
+// Whether an image of this size, in binned pixels, can be binned by the sensor.
+constexpr bool FitsSensorBin(int width, int height) {
+    return width % 8 == 0 && height % 2 == 0;
+}
+
 // How a sensor's frames are fitted to the USB link.
 struct LinkTiming {
     int minClock = 20000;  // kHz; below it the clock has not been set up

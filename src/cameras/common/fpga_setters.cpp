@@ -2,13 +2,6 @@
 #include "cameras/common/fpga_camera.h"
 
 namespace oru {
-namespace {
-
-bool FitsHardwareBin2(int width, int height) {
-    return width % 8 == 0 && height % 2 == 0;
-}
-
-}  // namespace
 
 bool FpgaCamera::SetRedAndBlueGains(int red, int blue, bool isAuto) {
     StoreWB(red, blue, isAuto);
@@ -43,7 +36,7 @@ bool FpgaCamera::SwitchHardwareBin2(bool on, const std::function<void()>& select
         bHardwareBin = on;
         return true;
     }
-    if (on && !FitsHardwareBin2(iWidth, iHeight)) {
+    if (on && !FitsSensorBin(iWidth, iHeight)) {
         return false;
     }
     return WithCaptureStopped([&] {
@@ -57,7 +50,7 @@ bool FpgaCamera::SwitchHardwareBin2(bool on, const std::function<void()>& select
 
 bool FpgaCamera::AcceptsWithHardwareBin2(const Region& region) const {
     if (bHardwareBin && model.sensorBins.at(region.bin - 1) == 2) {
-        return FitsHardwareBin2(region.width, region.height);
+        return FitsSensorBin(region.width, region.height);
     }
     return CCameraBase::AcceptsRegion(region);
 }

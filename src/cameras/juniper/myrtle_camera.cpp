@@ -37,7 +37,7 @@ bool MyrtleCamera::InitCamera() {
     if (!TestAndSetUpFpga()) {
         return false;
     }
-    ClearFPGABits(kFpgaClearedAtStart);
+    ClearFPGABits(fpga::kClearedAtStart);
     WriteUnityChannelGains();
     StartCooling();
 

@@ -16,7 +16,6 @@ constexpr RegField kRegBlackLevel{0x024A, 2};
 constexpr RegField kRegGains[] = {{0x0275, 2}, {0x0277, 2}};  // both take the same code
 
 constexpr FpgaBits kFpgaBinMode{fpga::kControl, 0x06};
-constexpr FpgaBits kFpgaClearedAtStart{39, 0x03};
 
 constexpr RegTableRow g_regMyrtleInit[] = {
     {REG_SLEEP, 20}, {0x0200, 0x04}, {0x0201, 0x01}, {0x0216, 0x00}, {0x0218, 0x00}, {0x0219, 0x00},

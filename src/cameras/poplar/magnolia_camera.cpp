@@ -36,7 +36,7 @@ bool MagnoliaCamera::SetStartPos(int x, int y) {
 
 void MagnoliaCamera::Cam_SetResolution() {
     const bool sensorBins = IsHardwareBinActive();
-    // The window has a least height. The frame size keeps the rows too many off the wire.
+    // The window has a least height, but the frame size counts only the rows asked for.
     const int rows = std::max(Rows(), sensorBins ? 6 : 4);
     WriteSensorReg8(kRegRowCrop, 1);
     WriteFpgaFrameSize();

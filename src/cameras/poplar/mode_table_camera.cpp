@@ -3,16 +3,6 @@
 #include <algorithm>
 
 namespace oru {
-namespace {
-
-constexpr int64_t kLongExposureUs = 1'000'000;
-
-// The sensor's bin needs the binned size aligned as well as the unbinned one.
-bool SuitsSensorBin(int width, int height) {
-    return width % 8 == 0 && height % 2 == 0;
-}
-
-}  // namespace
 
 ModeTableCamera::ModeTableCamera(const ModeTableEdition& edition)
     : FpgaCamera(edition.info, {.usb3Const = edition.sensor.usb3Const}, {}),
@@ -28,24 +18,18 @@ bool ModeTableCamera::InitCamera() {
     PowerUpSensor();
     ResetFpga();
     LongExpOff();
-    if (model.hasFrameBuffer && !FPGADDRTest()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
-    SetUpFpga();
+    FinishFpgaSetUp();
     WriteUnityChannelGains();
     StartCooling();
 
     ReapplyImageControls();
     SetCMOSClk();
     InitSensorMode();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
+    StartTiming();
     return true;
-}
-
-void ModeTableCamera::SetUpFpga() {
-    SetUpFpgaOutput();
 }
 
 void ModeTableCamera::SetCMOSClk() {
@@ -79,7 +63,7 @@ bool ModeTableCamera::SetHardwareBin(bool on) {
         bHardwareBin = on;
         return true;
     }
-    return (!on || SuitsSensorBin(iWidth, iHeight)) && SwitchMode(bHardwareBin, on);
+    return (!on || FitsSensorBin(iWidth, iHeight)) && SwitchMode(bHardwareBin, on);
 }
 
 bool ModeTableCamera::SwitchMode(Shared<bool>& flag, bool on) {
@@ -93,7 +77,7 @@ bool ModeTableCamera::SwitchMode(Shared<bool>& flag, bool on) {
 bool ModeTableCamera::AcceptsRegion(const Region& region) const {
     const bool sensorBins = bHardwareBin && SensorCanBin(region.bin);
     return FpgaCamera::AcceptsRegion(region) &&
-           (!sensorBins || SuitsSensorBin(region.width, region.height));
+           (!sensorBins || FitsSensorBin(region.width, region.height));
 }
 
 void ModeTableCamera::LogRegion() const {
@@ -139,13 +123,7 @@ Shutter ModeTableCamera::ShutterFor(int64_t exposureUs) const {
 }
 
 bool ModeTableCamera::SetExp(int64_t us, bool isAuto) {
-    StoreExposure(us, isAuto);
-    if (lExposure >= kLongExposureUs && !bLongExpMode) {
-        EnterLongExpMode();
-    } else if (lExposure < kLongExposureUs && bLongExpMode) {
-        LeaveLongExpMode();
-    }
-    CalcMaxFPS();
+    BeginSetExp(us, isAuto);
 
     const ShutterRule& rule = sensor.shutter;
     const bool fpgaTimesRest = bLongExpMode && model.hasFrameBuffer;

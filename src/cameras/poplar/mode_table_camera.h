@@ -65,7 +65,7 @@ protected:
     int SensorBin() const { return GetGeometry().sensorBin; }
 
     virtual void PowerUpSensor() = 0;
-    virtual void SetUpFpga();
+    virtual void FinishFpgaSetUp() {}
     virtual void InitSensorMode() = 0;
     virtual void Set16Bit();
     virtual void Cam_SetResolution() = 0;

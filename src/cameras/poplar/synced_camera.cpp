@@ -3,7 +3,6 @@
 namespace oru {
 namespace {
 
-constexpr FpgaBits kFpgaClearedAtStart{39, 0x03};
 constexpr int kMaxSyncPulses = 5;
 
 }  // namespace
@@ -18,11 +17,6 @@ bool SyncedCamera::InitCamera() {
     }
     StopSensor();
     return true;
-}
-
-void SyncedCamera::SetUpFpga() {
-    ModeTableCamera::SetUpFpga();
-    ClearFPGABits(kFpgaClearedAtStart);
 }
 
 void SyncedCamera::InitSensorMode() {

@@ -27,7 +27,7 @@ protected:
     virtual void ResumeSensor() = 0;  // takes 100 ms
 
 private:
-    void SetUpFpga() override;
+    void FinishFpgaSetUp() override { ClearFPGABits(fpga::kClearedAtStart); }
     void InitSensorMode() override;
     void ProgramRegion(const Region& region) override;
 
