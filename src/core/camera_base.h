@@ -172,6 +172,8 @@ protected:
     // Runs `change` with the capture stopped. Video is started again, and false says that this
     // failed; a single exposure ends as failed. It nests.
     bool WithCaptureStopped(const std::function<void()>& change);
+    // During such a change: whether video will be started again after it.
+    bool IsVideoInterrupted() const { return videoInterrupted; }
     // Stores size, bin and format, with b16Bit to match.
     void StoreRegion(const Region& region);
     // Stores the start of the window: not negative, cut down to the steps, and then moved back if
@@ -227,6 +229,7 @@ private:
     bool SkipToWholeFrame(std::span<uint8_t> frame, uint32_t epoch, int waitMs);
 
     int iOpenIndex = 0;
+    bool videoInterrupted = false;  // csControl
     Shared<bool> bHPCOn;
     Shared<bool> bCutDark;
     std::string szBMPPath;  // csControl

@@ -1,5 +1,6 @@
 // Starting and stopping the capture threads, and the changes that need them stopped.
 #include <algorithm>
+#include <utility>
 
 #include "core/camera_base.h"
 
@@ -78,7 +79,9 @@ bool CCameraBase::WithCaptureStopped(const std::function<void()>& change) {
     const std::lock_guard lock(csControl);
     const bool wasVideo = IsCaptureThreadAlive() && !bSnapMode;
     StopCapture();
+    const bool outerInterrupted = std::exchange(videoInterrupted, videoInterrupted || wasVideo);
     change();
+    videoInterrupted = outerInterrupted;
     RemapCorrections();
     // A finished exposure that nobody has collected does not survive a change of its shape.
     if (buffersReady && pCirBuf->SetGeometry(GetGeometry()) && iExpStatus == ORU_SNAP_DONE) {

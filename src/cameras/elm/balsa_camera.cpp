@@ -120,7 +120,7 @@ int BalsaCamera::SensorStartup() {
 void BalsaCamera::ProgramRegion(const Region& region) {
     StoreRegion(region);
     StoreCentredStart();
-    if (b16Bit) {
+    if (b16Bit && !IsVideoInterrupted()) {
         SleepMs(200);
     }
     SendOutputDepth();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "cameras/elm/beech_colour.h"
 #include "cameras/elm/beech_registers.h"

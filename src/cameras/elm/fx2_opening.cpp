@@ -1,5 +1,6 @@
 // Opening a camera with an FX2 controller, and replacing firmware that is too old.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "cameras/elm/fx2_camera.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "cameras/elm/fx2_recovery.h"
 #include "cameras/elm/ginkgo_registers.h"
@@ -88,6 +89,9 @@ void GinkgoCamera::Set16Bit() {
     } else {
         SendOutputDepth();
         SwitchClock(iCMOSClk);
+        if (IsVideoInterrupted()) {
+            SleepMs(200);
+        }
     }
 }
 

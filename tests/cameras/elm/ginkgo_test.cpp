@@ -30,6 +30,13 @@ TEST_F(GinkgoTest, SixteenBitsRunOnTheSlowClockWithFewerGains) {
     EXPECT_THAT(codes(), testing::ElementsAre(10, 29, 83, 96, 605));
 }
 
+TEST_F(GinkgoTest, VideoResumesOnlyAfterAPauseForTheClock) {
+    StartVideo();
+    EXPECT_THAT(Trace([&] { SetRegion(640, 480); }),
+                testing::StartsWith("CAB CA4 W0009=0700 +200 W0001="));
+    EXPECT_EQ(VideoFrame().width, 640);
+}
+
 TEST_F(GinkgoTest, TwoControlsSelectTheClock) {
     EXPECT_EQ(Trace([&] { Set(ORU_CTL_EXPOSURE, 10'000); }), "W0009=013B ");
     EXPECT_EQ(Trace([&] { Set(ORU_CTL_BANDWIDTH, 1); }), "CA3 W0009=009D ");
