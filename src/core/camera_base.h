@@ -56,6 +56,7 @@ public:
     virtual int GetGamma() { return iGamma; }
     virtual bool SetOffset(int /*offset*/) { return false; }
     virtual bool SetHighSpeedMode(bool /*on*/) { return false; }
+    virtual bool CanSwitchHighSpeed() const { return model.bCapHighSpeed; }
     virtual bool SetHardwareBin(bool /*on*/) { return false; }
     virtual bool SetDDRBuffer(bool /*on*/) { return false; }
     virtual bool SetFPSPerc(int /*percent*/, bool /*isAuto*/) { return false; }

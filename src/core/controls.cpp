@@ -89,7 +89,7 @@ bool CCameraBase::RequestExposure(int32_t us, bool isAuto) {
 
 bool CCameraBase::RequestHighSpeedMode(bool on) {
     // A single exposure cannot begin in one readout mode and end in another.
-    if (model.bCapHighSpeed && on != bHighSpeed && bSnapMode) {
+    if (CanSwitchHighSpeed() && on != bHighSpeed && bSnapMode) {
         StopCapture();
     }
     return SetHighSpeedMode(on);

@@ -44,8 +44,7 @@ LongExposure::Outcome LongExposure::WaitAllBut(int fixedMs,
     if (ms > 1000) {
         return Steps((ms - fixedMs) / 200, action);
     }
-    Pause(ms - fixedMs);
-    return Outcome::kCompleted;
+    return run.Pause(ms - fixedMs) ? Outcome::kCompleted : Outcome::kStopped;
 }
 
 void LongExposure::Requeue() {

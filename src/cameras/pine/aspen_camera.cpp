@@ -122,7 +122,7 @@ bool AspenCamera::SetOffset(int offset) {
 }
 
 bool AspenCamera::SetHighSpeedMode(bool on) {
-    if (!bUSB3Host) {
+    if (!CanSwitchHighSpeed()) {
         return false;
     }
     bHighSpeed = on;

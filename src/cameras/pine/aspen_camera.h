@@ -13,8 +13,9 @@ public:
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetOffset(int offset) override;
-    // Switches under a running capture, and only on a USB 3 host.
+    // Switches under a running capture.
     bool SetHighSpeedMode(bool on) override;
+    bool CanSwitchHighSpeed() const override { return bUSB3Host; }
     bool SetHardwareBin(bool on) override { return SwitchHardwareBin2(on); }
     bool SetDDRBuffer(bool /*on*/) override { return false; }
     bool SetFPSPerc(int percent, bool isAuto) override;

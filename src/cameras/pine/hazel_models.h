@@ -4,13 +4,9 @@
 
 namespace oru {
 
-struct HazelEdition {
-    ModelInfo info;
-};
-
 class CCameraHazelColor final : public HazelCamera {
 public:
-    static constexpr HazelEdition kEdition{{
+    static constexpr ModelInfo kInfo{
         .name = {"CCameraHazelColor", "KYR ORUHazelColor", "ORUHazelColor", pid::kHazelColor},
         .iMaxWidth = 1944,
         .iMaxHeight = 1224,
@@ -29,8 +25,8 @@ public:
         .otherClocks = {74'250, 148'500},
         .iPkg = 4400,
         .iFPSPercUSB3 = 80,
-    }};
-    CCameraHazelColor() : HazelCamera(kEdition.info) {}
+    };
+    CCameraHazelColor() : HazelCamera(kInfo) {}
 };
 
 }  // namespace oru

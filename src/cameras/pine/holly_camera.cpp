@@ -47,10 +47,9 @@ bool HollyCamera::InitCamera() {
     ResetFpga();
     LongExpOff();
     WriteSensorTable8(kAfterFpgaResetTable);
-    if (model.hasFrameBuffer && !FPGADDRTest()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
-    SetUpFpgaOutput();
     WriteUnityChannelGains();
     StartCooling();
 

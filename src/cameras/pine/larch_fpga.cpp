@@ -61,10 +61,10 @@ void StopSensor(CCameraBase& camera) {
     camera.WriteSensorReg8(kRegSensorStandby, 1);
 }
 
-void Expose(CCameraBase& camera, LongExposure& exposure) {
+LongExposure::Outcome Expose(CCameraBase& camera, LongExposure& exposure) {
     camera.WriteFPGAReg(fpga::kExpose, fpga::kSoftTrigger.mask);
     exposure.LogWait();
-    exposure.WaitAllBut(0);
+    return exposure.WaitAllBut(0);
 }
 
 void EndExposure(CCameraBase& camera) {

@@ -1,6 +1,6 @@
 // The steps that Larch, Laurel and Maple share. Their sensors differ, but they have one FPGA, whose
-// control registers are written whole rather than bit by bit. Aspen's has the same reset and
-// format.
+// control registers are written whole rather than bit by bit. Those of Aspen and Linden take
+// some of the same steps.
 #pragma once
 
 #include "cameras/common/capture_loop.h"
@@ -29,7 +29,7 @@ void ProgramLineLength(CCameraBase& camera, int bandwidthConst, int frameLines, 
 void StartSensor(CCameraBase& camera);
 void StopSensor(CCameraBase& camera);
 // Starts a long exposure and returns when it is time to end it.
-void Expose(CCameraBase& camera, LongExposure& exposure);
+LongExposure::Outcome Expose(CCameraBase& camera, LongExposure& exposure);
 void EndExposure(CCameraBase& camera);
 
 }  // namespace oru::larch_fpga

@@ -7,10 +7,7 @@
 namespace oru {
 
 // In the Larch's own bin, a pixel lands where the one four columns to its left would.
-constexpr BinBayerOffsets kLarchBinOffsets = With(BinBayerOffsets{}, [](BinBayerOffsets& o) {
-    o.x[0] = o.x[1] = -4;
-    o.y[0] = o.y[1] = 0;
-});
+constexpr BinBayerOffsets kLarchBinOffsets = PhaseOffsets(-4, 0, -4, 0);
 
 constexpr LarchEdition kLarch{
     .info =

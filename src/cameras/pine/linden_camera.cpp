@@ -1,5 +1,6 @@
 #include "cameras/pine/linden_camera.h"
 
+#include "cameras/pine/larch_fpga.h"
 #include "cameras/pine/linden_registers.h"
 
 namespace oru {
@@ -56,12 +57,10 @@ bool LindenCamera::InitCamera() {
     }
     GetFPGAVer();
     WriteSensorTable8(g_LindenInitTable);
-    WriteFPGAReg(fpga::kControl, 0);
+    larch_fpga::Reset(*this);
     bLongExpMode = false;  // its bits are gone; SetExp enters it again if need be
-    SleepMs(20);
-    WriteFPGAReg(fpga::kControl, kControlAtRest);
+    larch_fpga::TakeOverTiming(*this);
     ucReg0Shadow = kControlAtRest | fpga::kRun.mask;  // goes out with the sensor mode
-    WriteFPGAReg(fpga::kFormat, fpga::kFullDepthInput.mask);
     WriteUnityChannelGains();
     LongExpOff();
 
@@ -100,16 +99,11 @@ void LindenCamera::ProgramRegion(const Region& region) {
     if (newMode) {
         InitSensorMode();
     }
-    WriteFormat();
+    larch_fpga::WriteFormat(*this, !IsHighSpeedReadout());
     iBandwidthConst = HostBandwidthConst();
     CentreWindow();
     Cam_SetResolution();
     ReapplyTiming();
-}
-
-void LindenCamera::WriteFormat() {
-    WriteFPGAReg(fpga::kFormat, (IsHighSpeedReadout() ? 0 : fpga::kFullDepthInput.mask) |
-                                    (b16Bit ? fpga::kOutput16Bit.mask : 0));
 }
 
 bool LindenCamera::SetStartPos(int x, int y) {
@@ -190,12 +184,10 @@ bool LindenCamera::SetExp(int64_t us, bool isAuto) {
 }
 
 void LindenCamera::RunLongExposure(LongExposure& exposure) {
-    WriteFPGAReg(fpga::kExpose, fpga::kSoftTrigger.mask);
-    exposure.LogWait();
-    if (exposure.WaitAllBut(0) != LongExposure::Outcome::kCompleted) {
+    if (larch_fpga::Expose(*this, exposure) != LongExposure::Outcome::kCompleted) {
         WriteSensorReg8(kRegEndExposure, 1);
     }
-    WriteFPGAReg(fpga::kExpose, 0);
+    larch_fpga::EndExposure(*this);
 }
 
 }  // namespace oru

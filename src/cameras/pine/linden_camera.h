@@ -28,7 +28,6 @@ protected:
 private:
     void ProgramRegion(const Region& region) override;
     void InitSensorMode();
-    void WriteFormat();
     void Cam_SetResolution();
     bool IsHighSpeedReadout() const { return bHighSpeed && !b16Bit; }
     const linden::ReadoutMode& Mode() const;

@@ -53,9 +53,7 @@ bool MapleCamera::InitCamera() {
     ReapplyImageControls();
     iCMOSClk = model.iCMOSClk;
     Log("SetCMOSClk", "set clk %d M!\n", iCMOSClk);
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
+    StartTiming();
     return true;
 }
 
@@ -117,10 +115,8 @@ bool MapleCamera::SetGain(int gain, bool isAuto) {
 }
 
 bool MapleCamera::SetOffset(int offset) {
-    iOffset = offset;
     const SensorHold hold(*this, kRegHold);
-    WriteSensorReg8(kRegOffsetHigh, offset >> 8);
-    return WriteSensorReg8(kRegOffsetLow, offset);
+    return SetTwoByteOffset(offset, kRegOffset);
 }
 
 float MapleCamera::GetSensorTempInside() {

@@ -4,13 +4,9 @@
 
 namespace oru {
 
-struct MapleEdition {
-    ModelInfo info;
-};
-
 class CCameraMapleColor final : public MapleCamera {
 public:
-    static constexpr MapleEdition kEdition{{
+    static constexpr ModelInfo kInfo{
         .name = {"CCameraMapleColor", "KYR ORUMapleColor", "ORUMapleColor", pid::kMapleColor},
         .iMaxWidth = 2064,
         .iMaxHeight = 1544,
@@ -26,8 +22,8 @@ public:
         .iCMOSClk = 37'125,
         .iPkg = 1440,
         .iFPSPercUSB3 = 80,
-    }};
-    CCameraMapleColor() : MapleCamera(kEdition.info) {}
+    };
+    CCameraMapleColor() : MapleCamera(kInfo) {}
 };
 
 }  // namespace oru

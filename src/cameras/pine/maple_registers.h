@@ -15,8 +15,7 @@ constexpr uint16_t kRegTemperatureLow = 0x301E;
 constexpr uint16_t kRegTemperatureHigh = 0x301F;  // two bits
 constexpr RegField kRegShutterStart{0x308D, 3};
 constexpr RegField kRegGain{0x3204, 2};  // in steps of 0.1 dB
-constexpr uint16_t kRegOffsetLow = 0x3254;
-constexpr uint16_t kRegOffsetHigh = 0x3255;
+constexpr uint16_t kRegOffset = 0x3254;  // and the next
 constexpr RegField kRegWindowX{0x3310, 2};
 constexpr RegField kRegWindowY{0x3312, 2};
 constexpr RegField kRegWindowWidth{0x3314, 2};

@@ -33,23 +33,16 @@ bool RowanCamera::InitCamera() {
     ResetFpga();
     LongExpOff();
     WriteSensorTable8(kSlaveModeTable);
-    if (model.hasFrameBuffer && !FPGADDRTest()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
-
-    SetFPGABits(fpga::kDrivesSync);
-    SetFPGABits(fpga::kOutputHeld);
-    SetFPGABits(fpga::kBufferBypassed, !bDDRBuffer);
-    UpdateFPGAReg(fpga::kFormat, fpga::kOutput16Bit.mask, fpga::kFullDepthInput.mask);
     WriteUnityChannelGains();
     StartCooling();
 
     ReapplyImageControls();
     ChooseClock();
     InitSensorMode(iImgFormat);
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
+    StartTiming();
     return true;
 }
 

@@ -113,6 +113,16 @@ TEST_F(AspenTest, AUsb2HostNeverGetsHighSpeedConstants) {
     EXPECT_EQ(Trace([&] { Set(ORU_CTL_GAIN, 50); }), "W00CC=01E1 W00CD=0190 ");
 }
 
+TEST_F(AspenTest, ARefusedHighSpeedSwitchLeavesTheExposureRunning) {
+    Open({.productId = pid::kAspenMono,
+          .usb3 = false,
+          .framePeriod = std::chrono::milliseconds(200)});
+    Set(ORU_CTL_EXPOSURE, 64'000);
+    ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+    EXPECT_EQ(ORUSetControlValue(id, ORU_CTL_HIGHSPEEDMODE, 1, 0), ORU_RC_FAILED);
+    EXPECT_EQ(ExposureResult(), ORU_SNAP_DONE);
+}
+
 TEST_F(AspenTest, StartsAndStopsTheReadoutAroundACapture) {
     Open(pid::kAspenColor);
     EXPECT_EQ(CaptureTrace([&] { SingleExposure(); }),

@@ -1,3 +1,4 @@
+#include "fast_clock.h"
 #include "support/camera_test.h"
 
 namespace oru::test {
@@ -109,13 +110,16 @@ TEST_F(LindenTest, TimesALongExposureAlsoAfterASecondInitialisation) {
 TEST_F(LindenTest, TellsTheSensorWhenALongExposureIsCutShort) {
     Open(pid::kLindenColor);
     SetRegion(64, 64);
-    Set(ORU_CTL_EXPOSURE, 1'000'000'000);
+    const RealSpeed realSpeed;
     const auto startAndStop = [&] {
         StartVideo();
         EXPECT_TRUE(WaitUntil([&] { return Fpga(11) == 1; }));
         StopVideo();
     };
-    EXPECT_THAT(CaptureTrace(startAndStop), EndsWith("S0002=01 F11=00 F0=F1 S0000=01 CAA "));
+    for (const int us : {1'000'000, 1'000'000'000}) {  // one pause, and steps
+        Set(ORU_CTL_EXPOSURE, us);
+        EXPECT_THAT(CaptureTrace(startAndStop), EndsWith("S0002=01 F11=00 F0=F1 S0000=01 CAA "));
+    }
 }
 
 }  // namespace
