@@ -29,8 +29,8 @@ void FixedClockCamera::SetCMOSClk() {
     }
 }
 
-int FixedClockCamera::ExposureLines(int64_t us, double extraUs) const {
-    return Trunc((static_cast<double>(us) - extraUs) / LineTime());
+int FixedClockCamera::ExposureLines(int64_t us, float extraUs) const {
+    return Trunc((Single(us) - extraUs) / LineTime());
 }
 
 void FixedClockCamera::CalcFrameTime() {

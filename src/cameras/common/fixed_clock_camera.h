@@ -29,7 +29,7 @@ protected:
     virtual void SetCMOSClk();
 
     // The whole lines of an exposure, to which the sensor adds `extraUs` of its own.
-    int ExposureLines(int64_t us, double extraUs) const;
+    int ExposureLines(int64_t us, float extraUs) const;
 
     int FrameLines() const override { return Rows() + iVMAXExtraRows; }
     void CalcFrameTime() override;

@@ -20,7 +20,7 @@ constexpr CherryOliveSensor kSensor{
     .startStep = 8,
     .firstImageLine = 33,
     .blankLines = 88,
-    .extraExposureUs = 4.997,
+    .extraExposureUs = 4.997F,
     .stretchedStartLine = 12,
     .capture = With(kFixedClockCapture, [](CaptureProfile& p) { p.recovers = false; }),
 };

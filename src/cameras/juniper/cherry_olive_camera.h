@@ -21,7 +21,7 @@ struct CherryOliveSensor {
     int startStep;       // of the window, in both directions
     int firstImageLine;  // the FPGA drops those before it
     int blankLines;
-    double extraExposureUs;  // the sensor adds it to the lines
+    float extraExposureUs;   // the sensor adds it to the lines
     int stretchedStartLine;  // of the exposure, in a frame that it lengthens
     CaptureProfile capture;
 };

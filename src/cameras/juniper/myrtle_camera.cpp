@@ -18,6 +18,7 @@ constexpr int kFirstSensorRow = 51;  // odd, as every first row must be
 constexpr int kStepX = 4;
 constexpr int kStepY = 2;
 constexpr int kShutterMargin = 4;  // lines
+constexpr float kExtraExposureUs = 15.4F;
 constexpr int kGainFullScale = 4095;
 constexpr LinkTiming kLink{.usb3Const = 391'454, .logsUnlimitedLine = true};
 
@@ -108,7 +109,7 @@ bool MyrtleCamera::SetHighSpeedMode(bool on) {
 
 Shutter MyrtleCamera::ShutterFor(int64_t us) const {
     constexpr int kStretchedStartLine = 8;
-    const int lines = ExposureLines(us, 15.4);
+    const int lines = ExposureLines(us, kExtraExposureUs);
     if (us > iFrameTimeUs) {
         return {std::min(lines + kStretchedStartLine, kMaxFrameLines), kStretchedStartLine};
     }

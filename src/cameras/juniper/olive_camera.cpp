@@ -20,7 +20,7 @@ constexpr CherryOliveSensor kSensor{
     .startStep = 4,
     .firstImageLine = 11,
     .blankLines = 42,
-    .extraExposureUs = 13.73,
+    .extraExposureUs = 13.73F,
     .stretchedStartLine = 16,
     .capture = kFixedClockCapture,
 };

@@ -98,6 +98,7 @@ TEST_F(CherryTest, ProgramsTheShutter) {
         {pid::kCherryMono, false, 32, 1192, 1191},  // less than a line
         {pid::kCherryMono, true, 10'310, 1192, 1},
         {pid::kCherryMono, true, 10'311, 1203, 12},
+        {pid::kCherryMono, true, 688'000, 79'549, 12},  // a line more than in double precision
         {pid::kCherryMono, true, 1'000'000, 115'618, 12},
         {pid::kCherryMono, true, 2'000'000'000, 0xFFFFF, 12},
         {pid::kCherryMonoApex, true, 999'999, 115'618, 12},
