@@ -70,6 +70,7 @@ namespace fpga {
 
 constexpr uint8_t kControl = 0;
 constexpr FpgaBits kRun{kControl, 0x01};         // pulsed low at start-up
+constexpr FpgaBits kBinMode{kControl, 0x06};     // clear while the sensor does not bin
 constexpr FpgaBits kOutputHeld{kControl, 0x10};  // no frames leave while it is set
 constexpr FpgaBits kDrivesSync{kControl, 0x20};  // the FPGA times the sensor's lines and frames
 constexpr FpgaBits kLongExposure{kControl, 0x40};

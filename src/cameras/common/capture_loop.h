@@ -35,6 +35,12 @@ struct CaptureProfile {
     int lowersOnlyBelowWaitMs = std::numeric_limits<int>::max();
 };
 
+// For sensors whose chunks follow each other closely, so that a late one means a lost frame.
+constexpr CaptureProfile kShortWaitCapture{
+    .waits = {.rule = ChunkWaits::Rule::kCapped, .ms = 100, .abortsOnFailure = true},
+    .longWaits = {.rule = ChunkWaits::Rule::kFixed, .ms = 200, .abortsOnFailure = true},
+};
+
 // The sensor's part in the loops. All of it runs on the capture thread and without the control
 // lock: a hook that calls a setter, or changes what setters use, takes csControl.ForWorker().
 class CaptureHooks {

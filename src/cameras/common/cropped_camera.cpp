@@ -15,14 +15,6 @@ void CroppedCamera::SetCMOSClk() {
     }
 }
 
-void CroppedCamera::PlaceWindow(int x, int y) {
-    constexpr int kStepX = 4;
-    constexpr int kStepY = 2;
-    StoreStartPos(x, y, kStepX, kStepY);
-    Log("SetStartPos", "startX:%d, Y:%d, settingStartX:%d, Y%d.\n",
-        std::max(x, 0) / kStepX * kStepX, std::max(y, 0) / kStepY * kStepY, iStartX, iStartY);
-}
-
 void CroppedCamera::ReapplyTiming() {
     SetCMOSClk();
     SetFPSPerc(iBandwidthPerc, bAutoFPS);

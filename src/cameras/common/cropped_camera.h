@@ -25,8 +25,6 @@ constexpr RegField kRegSPL{0x0F, 2};
 constexpr uint16_t kRegDigitalGain = 0x11;  // in steps of 6 dB
 constexpr uint16_t kRegOffset = 0x45;
 
-constexpr FpgaBits kFpgaBinMode{fpga::kControl, 0x06};  // clear while the sensor does not bin
-
 struct Gain {
     int analogueCode;
     int digitalSteps;
@@ -61,8 +59,6 @@ protected:
     CroppedCamera(const ModelInfo& info, int usb3Const, const CaptureProfile& profile);
 
     void SetCMOSClk();
-    // Stores the start of the window, aligned and kept on the sensor.
-    void PlaceWindow(int x, int y);
     // The steps that end every change of the region.
     void ReapplyTiming();
     // Frame length and shutter for an exposure of the sensor. The result is the last write's.

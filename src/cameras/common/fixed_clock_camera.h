@@ -8,12 +8,6 @@ namespace oru {
 
 constexpr int kFixedClockKHz = 20000;
 
-// All but Ebony capture like this.
-constexpr CaptureProfile kFixedClockCapture{
-    .waits = {.rule = ChunkWaits::Rule::kCapped, .ms = 100, .abortsOnFailure = true},
-    .longWaits = {.rule = ChunkWaits::Rule::kFixed, .ms = 200, .abortsOnFailure = true},
-};
-
 class FixedClockCamera : public FpgaCamera {
 protected:
     // The model's iPkg is its shortest line. `blankLines` is what a frame has besides its rows.

@@ -63,6 +63,14 @@ bool FpgaCamera::SetWB(int red, int blue, bool isAuto) {
     return SetFPGAChannelAdjust(ChannelGain(iWB_R), kUnityGain, kUnityGain, ChannelGain(iWB_B));
 }
 
+void FpgaCamera::StoreCroppedStartPos(int x, int y) {
+    constexpr int kStepX = 4;
+    constexpr int kStepY = 2;
+    StoreStartPos(x, y, kStepX, kStepY);
+    Log("SetStartPos", "startX:%d, Y:%d, settingStartX:%d, Y%d.\n",
+        std::max(x, 0) / kStepX * kStepX, std::max(y, 0) / kStepY * kStepY, iStartX, iStartY);
+}
+
 void FpgaCamera::WriteFpgaFormat(bool fullDepthInput) {
     const uint8_t input = fpga::kFullDepthInput.mask;
     const uint8_t output = fpga::kOutput16Bit.mask;
@@ -153,6 +161,24 @@ void FpgaCamera::StopStream() {
 
 int FpgaCamera::FramePeriodUs() const {
     return Trunc(static_cast<double>(iFrameTimeUs) + iXferTimeUs);
+}
+
+void FpgaCamera::IdleDuring(LongExposure& exposure) {
+    SetFPGABits(fpga::kSensorIdle);
+    exposure.LogWait();
+    exposure.WaitAllBut(400, [this](int step) {
+        if (step == 4 && IdlesFpga()) {
+            SetFPGABits(fpga::kLongExpIdle);
+        }
+    });
+    ClearFPGABits(fpga::kSensorIdle);
+}
+
+void FpgaCamera::EndIdleExposure() {
+    if (IdlesFpga()) {
+        ClearFPGABits(fpga::kLongExpIdle);
+    }
+    ClearFPGABits(fpga::kSoftTrigger);
 }
 
 void FpgaCamera::RequestReload() {

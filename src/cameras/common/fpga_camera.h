@@ -69,6 +69,8 @@ protected:
 
     // Limits the values to what the FPGA's gains can take, and stores them with their flag.
     void StoreWB(int red, int blue, bool isAuto);
+    // Aligns, stores and logs the start of a window whose columns the FPGA cuts from whole lines.
+    void StoreCroppedStartPos(int x, int y);
     // The format register in one write: the depth that the sensor sends, and b16Bit.
     void WriteFpgaFormat(bool fullDepthInput);
 
@@ -153,6 +155,11 @@ protected:
     void StopStream() override;
     int FramePeriodUs() const override;
     void RequestReload() override;
+    // The middle of a long exposure, in which the sensor idles: all of it but 400 ms.
+    void IdleDuring(LongExposure& exposure);
+    // The last step of such an exposure, after which the camera sends the frame.
+    void EndIdleExposure();
+    bool IdlesFpga() const { return bDDRBuffer || bUSB3Host; }
 
     const LinkTiming link;
     CaptureProfile captureProfile;  // changed only while no capture runs

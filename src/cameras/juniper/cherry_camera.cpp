@@ -22,7 +22,7 @@ constexpr CherryOliveSensor kSensor{
     .blankLines = 88,
     .extraExposureUs = 4.997F,
     .stretchedStartLine = 12,
-    .capture = With(kFixedClockCapture, [](CaptureProfile& p) { p.recovers = false; }),
+    .capture = With(kShortWaitCapture, [](CaptureProfile& p) { p.recovers = false; }),
 };
 
 }  // namespace
@@ -79,7 +79,7 @@ void CherryCamera::RunLongExposure(LongExposure& exposure) {
     SleepMs(150);
     WriteSensorReg8(kRegLongExposure, kLongExposureOff);
     SleepMs(100);
-    EndLongExposure();
+    EndIdleExposure();
 }
 
 }  // namespace oru

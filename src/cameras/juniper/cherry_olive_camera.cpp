@@ -99,22 +99,4 @@ void CherryOliveCamera::StopSensor() {
     WriteSensorReg8(kRegStandby, 1);
 }
 
-void CherryOliveCamera::IdleDuring(LongExposure& exposure) {
-    SetFPGABits(fpga::kSensorIdle);
-    exposure.LogWait();
-    exposure.WaitAllBut(400, [this](int step) {
-        if (step == 4 && IdlesFpga()) {
-            SetFPGABits(fpga::kLongExpIdle);
-        }
-    });
-    ClearFPGABits(fpga::kSensorIdle);
-}
-
-void CherryOliveCamera::EndLongExposure() {
-    if (IdlesFpga()) {
-        ClearFPGABits(fpga::kLongExpIdle);
-    }
-    ClearFPGABits(fpga::kSoftTrigger);
-}
-
 }  // namespace oru

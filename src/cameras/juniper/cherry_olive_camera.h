@@ -40,16 +40,12 @@ protected:
     virtual void InitSensorMode(ImgFormat /*format*/) {}
     // Also stores iExpReg.
     Shutter ShutterFor(int64_t us);
-    // The middle of a long exposure, in which the sensor idles: all of it but 400 ms.
-    void IdleDuring(LongExposure& exposure);
-    void EndLongExposure();
 
 private:
     void Set16Bit() override;
     void Cam_SetResolution() override;
     void StartSensor() override;
     void StopSensor() override;
-    bool IdlesFpga() const { return bDDRBuffer || bUSB3Host; }
 
     const std::span<const RegTableRow> initTable;
     const CherryOliveSensor& sensor;

@@ -59,9 +59,7 @@ bool HemlockCamera::InitCamera() {
     ReapplyImageControls();
     Set16Bit();
     SetCMOSClk(NormalClock());
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
+    StartTiming();
     return true;
 }
 
@@ -77,10 +75,9 @@ void HemlockCamera::InitEarlyFpga() {
 bool HemlockCamera::InitFpga() {
     WriteSensorReg8(kRegMasterStop, 1);
     WriteSensorReg8(kRegSyncOutput, 0);
-    if (model.hasFrameBuffer && !FPGADDRTest()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
-    SetUpFpgaOutput();
     WriteUnityChannelGains();
     return true;
 }
@@ -185,12 +182,13 @@ void HemlockCamera::StopSensor() {
 void HemlockCamera::RunLongExposure(LongExposure& exposure) {
     const int tailMs = TailMs(exposure.us);
     exposure.waitMs = std::max(FramePeriodUs() / 1000, 2000);
-    exposure.LogWait();
     if (HasEarlyFpga()) {
+        exposure.LogWait();
         WaitForSensorExposure(exposure, tailMs);
         return;
     }
     SetFPGABits(fpga::kSoftTrigger);
+    exposure.LogWait();
     exposure.WaitAllBut(tailMs);
     exposure.Pause(tailMs);
     ClearFPGABits(fpga::kSoftTrigger);

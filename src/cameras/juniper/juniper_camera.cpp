@@ -12,19 +12,10 @@ namespace {
 constexpr int kUsb3RateKBps = 383'445;
 constexpr int kFirstImageColumn = 120;  // unbinned
 
-constexpr CaptureProfile kCapture{
-    .waits = {.rule = ChunkWaits::Rule::kCapped, .abortsOnFailure = true},
-    .longWaits = {.rule = ChunkWaits::Rule::kFixed, .ms = 200, .abortsOnFailure = true},
-};
-
-constexpr bool FitsHardwareBin(int width, int height) {
-    return width % 8 == 0 && height % 2 == 0;
-}
-
 }  // namespace
 
 JuniperCamera::JuniperCamera(const JuniperEdition& record)
-    : CroppedCamera(record.info, kUsb3RateKBps, kCapture), edition(record) {
+    : CroppedCamera(record.info, kUsb3RateKBps, kShortWaitCapture), edition(record) {
     iPkgMin = kNormalMode.minLineClocks;
 }
 
@@ -35,11 +26,9 @@ bool JuniperCamera::InitCamera() {
     GetFPGAVer();
     WriteSensorTable8(g_regJuniperInit);
     ResetFpga();
-    if (model.hasFrameBuffer && !FPGADDRTest()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
-
-    SetUpFpgaOutput();
     WriteUnityChannelGains();
     LongExpOff();
     StartCooling();
@@ -50,9 +39,7 @@ bool JuniperCamera::InitCamera() {
     }
     SetCMOSClk();
     InitSensorMode();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
+    StartTiming();
     WriteSensorReg8(kRegRunControl, kStopped);
     return true;
 }
@@ -68,12 +55,12 @@ void JuniperCamera::InitSensorMode() {
     const ReadoutMode& mode = Mode();
     iPkgMin = mode.minLineClocks;
     WriteSensorTable8(mode.table);
-    UpdateFPGAReg(kFpgaBinMode.reg, kFpgaBinMode.mask, mode.fpgaBinBits);
+    UpdateFPGAReg(fpga::kBinMode.reg, fpga::kBinMode.mask, mode.fpgaBinBits);
 }
 
 bool JuniperCamera::AcceptsRegion(const Region& region) const {
     const bool sensorBins = bHardwareBin && region.bin > 1;
-    return (!sensorBins || FitsHardwareBin(region.width, region.height)) &&
+    return (!sensorBins || FitsSensorBin(region.width, region.height)) &&
            CroppedCamera::AcceptsRegion(region);
 }
 
@@ -95,7 +82,7 @@ void JuniperCamera::Set16Bit() {
 }
 
 bool JuniperCamera::SetStartPos(int x, int y) {
-    PlaceWindow(x, y);
+    StoreCroppedStartPos(x, y);
     SetExp(lExposure, bAutoExp);
     SetFPGAStartX((iStartX + kFirstImageColumn) / GetGeometry().sensorBin);
     SetFPGAStartY(Mode().firstImageLine);
@@ -121,7 +108,7 @@ bool JuniperCamera::SetHardwareBin(bool on) {
         bHardwareBin = on;
         return true;
     }
-    if (on && !FitsHardwareBin(iWidth, iHeight)) {
+    if (on && !FitsSensorBin(iWidth, iHeight)) {
         return false;
     }
     return WithCaptureStopped([&] {
@@ -198,31 +185,14 @@ void JuniperCamera::WorkingFunc(const RunFlag& run) {
 }
 
 void JuniperCamera::RunLongExposure(LongExposure& exposure) {
-    constexpr int kLeadMs = 50;
-    constexpr int kWakeMs = 150;
-    constexpr int kSettleMs = 200;
-    constexpr int kIdleFromStep = 4;
-    const bool fpgaIdles = bDDRBuffer || bUSB3Host;
-
     SetFPGABits(fpga::kSoftTrigger);
     WriteSensorReg8(kRegRunControl, kExposing);
-    SleepMs(kLeadMs);
-    SetFPGABits(fpga::kSensorIdle);
-    exposure.LogWait();
-    exposure.WaitAllBut(kLeadMs + kWakeMs + kSettleMs, [&](int step) {
-        if (step == kIdleFromStep && fpgaIdles) {
-            SetFPGABits(fpga::kLongExpIdle);
-        }
-    });
-
-    ClearFPGABits(fpga::kSensorIdle);
-    SleepMs(kWakeMs);
+    SleepMs(50);
+    IdleDuring(exposure);
+    SleepMs(150);
     WriteSensorReg8(kRegRunControl, kRunning);
-    SleepMs(kSettleMs);
-    if (fpgaIdles) {
-        ClearFPGABits(fpga::kLongExpIdle);
-    }
-    ClearFPGABits(fpga::kSoftTrigger);
+    SleepMs(200);
+    EndIdleExposure();
 }
 
 void JuniperCamera::AfterLongFrame(const LongExposure& exposure) {

@@ -37,7 +37,7 @@ struct ReadoutMode {
     int minLineClocks;
     int blankLines;
     int firstImageLine;
-    uint8_t fpgaBinBits;  // of kFpgaBinMode
+    uint8_t fpgaBinBits;  // of fpga::kBinMode
 };
 
 constexpr ReadoutMode kNormalMode{g_regJuniperNormal, 250, 55, 28, 0x00};

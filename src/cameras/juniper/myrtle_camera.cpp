@@ -15,9 +15,7 @@ constexpr int kBlankLines = 100;
 constexpr int kFirstImageColumn = 52;
 constexpr int kFirstImageLine = 24;  // of a frame as the sensor sends it
 constexpr int kFirstSensorRow = 51;  // odd, as every first row must be
-constexpr int kStepX = 4;
-constexpr int kStepY = 2;
-constexpr int kShutterMargin = 4;  // lines
+constexpr int kShutterMargin = 4;    // lines
 constexpr float kExtraExposureUs = 15.4F;
 constexpr int kGainFullScale = 4095;
 constexpr LinkTiming kLink{.usb3Const = 391'454, .logsUnlimitedLine = true};
@@ -25,7 +23,7 @@ constexpr LinkTiming kLink{.usb3Const = 391'454, .logsUnlimitedLine = true};
 }  // namespace
 
 MyrtleCamera::MyrtleCamera(const ModelInfo& info)
-    : FixedClockCamera(info, kLink, kFixedClockCapture, kBlankLines) {}
+    : FixedClockCamera(info, kLink, kShortWaitCapture, kBlankLines) {}
 
 bool MyrtleCamera::InitCamera() {
     if (!BeginInit()) {
@@ -44,7 +42,7 @@ bool MyrtleCamera::InitCamera() {
 
     ReapplyImageControls();
     SetCMOSClk();
-    ClearFPGABits(kFpgaBinMode);
+    ClearFPGABits(fpga::kBinMode);
     StartTiming();
     WriteSensorReg8(kRegMode, kModeStopped);
     return true;
@@ -52,7 +50,7 @@ bool MyrtleCamera::InitCamera() {
 
 void MyrtleCamera::ProgramRegion(const Region& region) {
     if (region.format != iImgFormat) {
-        ClearFPGABits(kFpgaBinMode);
+        ClearFPGABits(fpga::kBinMode);
     }
     FixedClockCamera::ProgramRegion(region);
 }
@@ -65,9 +63,7 @@ void MyrtleCamera::Cam_SetResolution() {
 }
 
 bool MyrtleCamera::SetStartPos(int x, int y) {
-    StoreStartPos(x, y, kStepX, kStepY);
-    Log("SetStartPos", "startX:%d, Y:%d, settingStartX:%d, Y%d.\n",
-        std::max(x, 0) / kStepX * kStepX, std::max(y, 0) / kStepY * kStepY, iStartX, iStartY);
+    StoreCroppedStartPos(x, y);
     SetExp(lExposure, bAutoExp);
     SetFPGAStartX(iStartX + kFirstImageColumn);
     SetFPGAStartY(kFirstImageLine);

@@ -22,7 +22,7 @@ constexpr CherryOliveSensor kSensor{
     .blankLines = 42,
     .extraExposureUs = 13.73F,
     .stretchedStartLine = 16,
-    .capture = kFixedClockCapture,
+    .capture = kShortWaitCapture,
 };
 
 }  // namespace
@@ -85,7 +85,7 @@ void OliveCamera::RunLongExposure(LongExposure& exposure) {
     SleepMs(50);
     IdleDuring(exposure);
     SleepMs(350);
-    EndLongExposure();
+    EndIdleExposure();
 }
 
 }  // namespace oru

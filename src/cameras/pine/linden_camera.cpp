@@ -90,7 +90,7 @@ void LindenCamera::InitSensorMode() {
     const FpgaLatch latch(*this);
     iPkgMin = Mode().minLineClocks;
     WriteSensorTable8(Mode().table);
-    ChangeControl(kFpgaBinMode.mask, 0);
+    ChangeControl(fpga::kBinMode.mask, 0);
 }
 
 void LindenCamera::ProgramRegion(const Region& region) {
@@ -107,7 +107,7 @@ void LindenCamera::ProgramRegion(const Region& region) {
 }
 
 bool LindenCamera::SetStartPos(int x, int y) {
-    PlaceWindow(x, y);
+    StoreCroppedStartPos(x, y);
     {
         const FpgaLatch latch(*this);
         WriteFPGABytes(fpga::kStartX, iStartX + kFirstImageColumn);

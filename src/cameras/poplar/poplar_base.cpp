@@ -153,7 +153,7 @@ void PoplarBase::RunLongExposure(LongExposure& exposure) {
     } else {
         RestSensor(exposure);
     }
-    if (IdlesInLongExposure()) {
+    if (IdlesFpga()) {
         ClearFPGABits(fpga::kLongExpIdle);
     }
     ClearFPGABits(fpga::kSoftTrigger);
@@ -163,7 +163,7 @@ void PoplarBase::RestSensor(LongExposure& exposure) {
     WriteSensorTable8(kRestTable);
     SetFPGABits(fpga::kSensorIdle);
     const auto outcome = exposure.Steps((exposure.ms - kRestAndResumeMs) / 200, [this](int step) {
-        if (step == 4 && IdlesInLongExposure()) {
+        if (step == 4 && IdlesFpga()) {
             SetFPGABits(fpga::kLongExpIdle);
         }
     });

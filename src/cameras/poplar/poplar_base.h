@@ -84,7 +84,6 @@ private:
     void StopSensor() override;
     void RunLongExposure(LongExposure& exposure) override;
     void RestSensor(LongExposure& exposure);
-    bool IdlesInLongExposure() const { return bDDRBuffer || bUSB3Host; }
 
     const PoplarSensor& sensor;
     int64_t iLongExpThresholdUs = 1'000'000;
