@@ -213,7 +213,8 @@ ORU_API const char* ORUGetSDKVersion(void);
 ORU_API int32_t ORUGetProductIDs(int32_t* ids);
 
 /* Lists the attached cameras and returns their number. A camera keeps its ID, 0 to 127, while it
- * stays on its USB port. Open cameras that have gone or no longer answer are closed. */
+ * stays on its USB port. Open cameras that have gone or no longer answer are closed, with the
+ * wait that ORUCloseCamera describes. */
 ORU_API int32_t ORUGetNumOfConnectedCameras(void);
 
 /* Describes the camera at `index` of that list, open or not, and tells its ID. Gives

@@ -57,7 +57,20 @@ void CCameraCool::StartCooling() {
 
 void CCameraCool::CloseCamera() {
     StopAutoTempThr();
+    // Nothing regulates the cooler from here on, so a switch-off that was missed gets another try.
+    // The capture thread may have been resetting or reconnecting the device just then.
+    if (MissedLastDrive()) {
+        StopCapture();
+        ReopenDevice();
+        const std::lock_guard lock(csCooler);
+        SetPowerPerc(0);
+    }
     CCameraBase::CloseCamera();
+}
+
+bool CCameraCool::MissedLastDrive() {
+    const std::lock_guard lock(csCooler);
+    return iLastDA != iDA;
 }
 
 void CCameraCool::StopAutoTempThr() {
@@ -100,10 +113,10 @@ void CCameraCool::PID_init(bool on, int target) {
 void CCameraCool::AutoTemp(float temperature) {
     const std::optional<float> rate =
         rateFilter.Take(temperature, TickMs(), RateLimit(model.name.pszDisplayName));
+    if (iLastDA != iDA) {
+        SetPowerPerc(fCoolPowerPerc);  // at rest or at a limit, nothing below would send it again
+    }
     if (!bCoolerOn) {
-        if (iLastDA != iDA) {
-            SetPowerPerc(0);  // the camera missed being switched off
-        }
         return;
     }
     const float error = iTargetTemp - temperature;

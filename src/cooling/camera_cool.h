@@ -31,6 +31,7 @@ private:
     // The cooler's thread. It never takes csControl.
     void AutoTempFunc(const RunFlag& run);
     void StopAutoTempThr();
+    bool MissedLastDrive();
 
     // These run under csCooler. A bool result is false when the camera missed a write.
     void PID_init(bool on, int target);

@@ -98,23 +98,30 @@ bool CCameraBase::OpenCamera(int ordinal) {
     return true;
 }
 
+// It is the same camera on the same port, and is still programmed for what was known of it. It may
+// answer nothing until it is reset, and would then pass for the oldest of its kind.
+bool CCameraBase::ReopenDevice() {
+    const auto lock = csControl.ForWorker();
+    const auto known = std::tuple(iBandwidthPerc.Get(), bUSB3Host.Get(), ucFirmwareVer.Get(),
+                                  bTrigger.Get(), bEdgeTrigger.Get(), bLevelTrigger.Get());
+    const bool opened = OpenCamera(iOpenIndex);
+    std::tie(iBandwidthPerc, bUSB3Host, ucFirmwareVer, bTrigger, bEdgeTrigger, bLevelTrigger) =
+        known;
+    return opened;
+}
+
 bool CCameraBase::ReConnectCamera(const RunFlag& run) {
     constexpr const char* kName = "CCameraBase::ReConnectCamera";
-    const auto reopen = [this] {
-        // It is the same camera on the same port, and is still programmed for what was known of it.
-        // It may answer nothing until it is reset, and would then pass for the oldest of its kind.
-        const auto lock = csControl.ForWorker();
-        const auto known = std::tuple(iBandwidthPerc.Get(), bUSB3Host.Get(), ucFirmwareVer.Get(),
-                                      bTrigger.Get(), bEdgeTrigger.Get(), bLevelTrigger.Get());
-        const bool opened = OpenCamera(iOpenIndex);
-        std::tie(iBandwidthPerc, bUSB3Host, ucFirmwareVer, bTrigger, bEdgeTrigger, bLevelTrigger) =
-            known;
-        return opened;
-    };
     DebugLog(kName, "reconnect camera\n");
     CloseDevice();
     DebugLog(kName, "camera closed\n");
-    return run.Pause(50) && (reopen() || (run.Pause(1000) && reopen()));
+    SleepMs(50);
+    if (ReopenDevice()) {
+        return true;
+    }
+    // A stop shortens the pause but keeps the last try: no later capture would open the device.
+    run.Pause(1000);
+    return ReopenDevice();
 }
 
 void CCameraBase::CloseCamera() {

@@ -195,6 +195,8 @@ protected:
     // Opens the device among those with one of these product IDs, as OpenCamera chooses it.
     std::optional<UsbDeviceInfo> OpenMatchingDevice(std::span<const uint16_t> productIds,
                                                     int ordinal, std::string_view logName);
+    // Opens the device again if a reconnect has left it closed.
+    bool ReopenDevice();
     // Reads the model's temperature source into fTemperature.
     float ReadTemperature();
 

@@ -67,10 +67,10 @@ void CaptureLoop::Run() {
     if (!snap) {
         camera.StartSetGainExpThr();
     }
+    longPass = camera.bLongExpMode;
     hooks.StartStream();
     reader.Resynchronise();
     startTick = TickMs();
-    longPass = camera.bLongExpMode;
 
     while (RunPass()) {
     }
@@ -133,6 +133,7 @@ std::optional<ChunkReader::Read> CaptureLoop::ReadLongExposure() {
         }
         LogCapture("Begin long exp %d\n", exposure.ms);
         hooks.RunLongExposure(exposure);
+        exposure.NoteEnd();
     }
     const std::optional<Read> read = reader.ReadFrame(exposure.waitMs, profile.longWaits, periodUs);
     if (!read) {

@@ -48,6 +48,8 @@ public:
 
     // Resets the pipe and queues the frame's transfers anew.
     void Requeue();
+    // A camera that has left long-exposure mode by now sends short frames in place of this one.
+    void NoteEnd() { cutShort = cutShort || !camera.bLongExpMode; }
     bool WasCutShort() const { return cutShort; }
 
     const int64_t us;  // as it stood when the exposure began

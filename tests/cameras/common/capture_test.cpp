@@ -71,6 +71,17 @@ TEST_F(CaptureTest, AnInterruptedSingleExposureFailsAndStaysEnded) {
     }
 }
 
+// One second is a single pause, without the steps that would notice the change.
+TEST_F(CaptureTest, AShortFrameNeverPassesForALongSingleExposure) {
+    OpenSmall();
+    Set(ORU_CTL_EXPOSURE, 1'000'000);
+    const RealSpeed realSpeed;
+    ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+    ASSERT_TRUE(WaitUntil([&] { return (Fpga(11) & 1) != 0; }));
+    Set(ORU_CTL_EXPOSURE, 1000);
+    EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
+}
+
 TEST_F(CaptureTest, AnUncollectedExposureSurvivesOnlyItsOwnRegion) {
     OpenSmall();
     for (const auto& [width, result] : {std::pair{64, ORU_RC_OK}, {32, ORU_RC_NO_FRAME}}) {

@@ -147,6 +147,21 @@ TEST_F(HemlockCaptureTest, AFailedReconnectEndsTheThread) {
     EXPECT_EQ(other.Count().opens, 0);
 }
 
+TEST_F(HemlockCaptureTest, StoppingInTheMiddleOfAReconnectLeavesTheCameraUsable) {
+    OpenSmall(kEarly, 400'000);
+    {
+        const RealSpeed realSpeed;
+        StartVideo();
+        camera.Unplug();
+        ASSERT_TRUE(WaitUntil([&] { return camera.Count().openHandles == 0; }));
+        std::this_thread::sleep_for(100ms);
+        camera.Replug();
+        ORUStopVideoCapture(id);
+    }
+    Set(ORU_CTL_EXPOSURE, 1000);
+    EXPECT_TRUE(PatternFrameOf(SingleExposure()));
+}
+
 TEST_F(HemlockCaptureTest, ClosingInTheMiddleOfAReconnectIsQuick) {
     OpenSmall(kEarly, 400'000);
     const RealSpeed realSpeed;

@@ -152,6 +152,28 @@ TEST_F(CoolerTest, MissedSwitchOffIsSentAgain) {
     EXPECT_EQ(Step(20), "");
 }
 
+TEST_F(CoolerTest, MissedDriveIsSentAgainAtTheEndOfTheRange) {
+    Start();
+    CoolTo(10);
+    Step(11);
+    ASSERT_GT(camera.CoolerDrive(), 0);
+    camera.FailRequests({.code = request::kCoolerDrive, .count = 1});
+    Step(8);
+    ASSERT_EQ(Get(ORU_CTL_COOLPOWERPERC), 0);
+    EXPECT_EQ(Step(8), "CB2(FF) ");
+}
+
+TEST_F(CoolerTest, CloseSwitchesOffEvenIfTheDeviceIsBeingReconnected) {
+    Start();
+    CoolTo(-10);
+    Step(20);
+    ASSERT_GT(camera.CoolerDrive(), 0);
+    cool->CloseDevice();
+    cool.reset();
+    EXPECT_EQ(camera.CoolerDrive(), 0);
+    EXPECT_EQ(camera.Count().openHandles, 0);
+}
+
 TEST_F(CoolerTest, ControlsAreLimitedAndThePowerIsReadOnly) {
     Start();
     for (const auto& [asked, stored] : {std::pair{50, 30}, {-60, -40}}) {
