@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ratios.h"
+#include "streaming.h"
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -11,7 +12,10 @@ int main(int argc, char** argv) {
     if (!check && benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }
-    const oru::bench::Score score = oru::bench::MeasureRatios(oru::bench::ImagingRatios());
-    std::printf("%d of %d ratios met\n", score.met, score.measured);
-    return check && (score.measured == 0 || score.met < score.measured) ? 1 : 0;
+    const oru::bench::Score streaming = oru::bench::MeasureStreaming();
+    const oru::bench::Score imaging = oru::bench::MeasureRatios(oru::bench::ImagingRatios());
+    const int met = streaming.met + imaging.met;
+    const int measured = streaming.measured + imaging.measured;
+    std::printf("%d of %d ratios met\n", met, measured);
+    return check && (measured == 0 || met < measured) ? 1 : 0;
 }
