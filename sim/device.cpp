@@ -65,7 +65,7 @@ bool Device::Handle(Request& request) {
     const bool ranFreely = runsFreely();
     request.failed = ShouldFail(request) || !(request.in ? Read(request) : Write(request));
     if (!ranFreely && runsFreely()) {
-        frames.StartTiming();
+        frames.StartRunning();
     }
     log.push_back(request);
     return !request.failed;

@@ -43,6 +43,14 @@ void FrameSource::Consume(size_t bytes) {
     }
 }
 
+void FrameSource::StartRunning() {
+    // Drawing the first frame can take several periods, which must not count against the host.
+    if (options.realTime && unsent.empty()) {
+        Expose(counters.frames);
+    }
+    StartTiming();
+}
+
 bool FrameSource::HoldsFrame() const {
     return heldFrame && options.holdsFrames && !regs.IsSet(fpga::kBufferBypassed);
 }

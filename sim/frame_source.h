@@ -26,7 +26,7 @@ public:
     std::optional<Fault> CurrentFault() const { return fault; }
 
     // A free-running sensor needs one period for its first frame.
-    void StartTiming() { nextFrame = Clock::now() + options.framePeriod; }
+    void StartRunning();
     void Trigger() { ++triggered; }
     bool HoldsFrame() const;
     void Reload() { reloadWanted = HoldsFrame(); }
@@ -46,6 +46,7 @@ private:
         int frames;
     };
 
+    void StartTiming() { nextFrame = Clock::now() + options.framePeriod; }
     uint32_t NextFrameNumber(Clock::time_point hostReady);
     std::optional<Fault> TakeFault();
     void Expose(uint32_t number);

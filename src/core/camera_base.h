@@ -228,6 +228,7 @@ private:
     void RemapCorrections();
 
     void InitBuffers();
+    void ClearVideoBuffers();
     void RunCaptureThread(void (CCameraBase::*body)(const RunFlag&), const RunFlag& run);
     bool SkipToWholeFrame(std::span<uint8_t> frame, uint32_t epoch, int waitMs);
 

@@ -27,8 +27,7 @@ bool CCameraBase::StartCapture(bool snap) {
         pCirBuf->SetGeometry(GetGeometry());
         pCirBuf->ResetCirBuff();
         if (!snap) {
-            // Nor must auto exposure measure what that capture, or nobody, left in its buffer.
-            std::ranges::fill(pAEFrame.first(GetGeometry().FrameBytes()), 0);
+            ClearVideoBuffers();
         }
     }
     DebugLog("CCameraBase::StartCapture", "start capture create thread\n");
@@ -37,6 +36,15 @@ bool CCameraBase::StartCapture(bool snap) {
         return false;
     }
     return true;
+}
+
+// Auto exposure must not measure what the last capture, or nobody, left in its buffer. And the
+// first write to fresh memory is so slow that, with the camera running, it would cost frames.
+void CCameraBase::ClearVideoBuffers() {
+    const size_t frameBytes = GetGeometry().FrameBytes();
+    std::ranges::fill(pAEFrame.first(frameBytes), uint8_t{0});
+    std::ranges::fill(pFrame2.first(frameBytes), uint8_t{0});
+    pCirBuf->TouchSlots(frameBytes);
 }
 
 void CCameraBase::RunCaptureThread(void (CCameraBase::*body)(const RunFlag&), const RunFlag& run) {

@@ -12,6 +12,9 @@ namespace {
 constexpr const char* kInsertName = "CirBuf::InsertBuff";
 constexpr const char* kCopyName = "InsertBufThd";
 constexpr size_t kMarkerWords = 4;
+// Below this, starting a thread takes longer than the copy. Such frames also come so fast that the
+// capture thread would miss the next one while it waits for that thread to be given a processor.
+constexpr size_t kCopyThreadFromBytes = 512 * 1024;
 
 // Returns the end of the copy. GCC 12's std::ranges::copy would move const bytes one at a time.
 uint8_t* Copy(std::span<const uint8_t> from, uint8_t* to) {
@@ -139,7 +142,9 @@ bool CirBuf::ContinuesCarry(std::span<const uint8_t> data, const FrameMarks& mar
 
 CirBuf::Result CirBuf::StartCopy(std::span<const uint8_t> data) {
     pIncoming = data;
-    if (!thrInsert.Start()) {
+    if (data.size() < kCopyThreadFromBytes) {
+        InsertBufThd();
+    } else if (!thrInsert.Start()) {
         DropCarry();
         return Result::kNotTaken;
     }
@@ -230,6 +235,13 @@ void CirBuf::ResetCirBuff() {
     const std::lock_guard ring(csRing);
     Empty();
     DebugLog("CirBuf::ResetCirBuff", "Rst\n");
+}
+
+void CirBuf::TouchSlots(size_t bytes) {
+    for (Slot& slot : slots) {
+        const std::lock_guard lock(slot.csSlot);
+        std::fill_n(slot.pSlot.get(), std::min(bytes, iSlotBytes), uint8_t{0});
+    }
 }
 
 CirBuf::Epoch CirBuf::CurrentEpoch() {
