@@ -86,9 +86,7 @@ bool AcaciaCamera::InitCamera() {
     ReapplyImageControls();
     iLongExpUs = bUSB3Host ? kHeldExposureUs : edition.usb2LongExpUs;
     InitSensorBinning();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
+    StartTiming();
     WriteSensorTable16(kStandbyTable);
     return true;
 }

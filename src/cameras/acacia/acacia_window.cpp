@@ -18,16 +18,12 @@ constexpr int kBin3FpgaStartY = 6;
 constexpr int kWindowStartMargin = 32;
 constexpr int kWindowEndMargin = 36;
 
-constexpr bool SuitsSensorBinning(int width, int height) {
-    return width % 8 == 0 && height % 2 == 0;
-}
-
 }  // namespace
 
 bool AcaciaCamera::AcceptsRegion(const Region& region) const {
     const bool sensorBins = bHardwareBin && region.bin > 1;
     return FpgaCamera::AcceptsRegion(region) &&
-           (!sensorBins || SuitsSensorBinning(region.width, region.height));
+           (!sensorBins || FitsSensorBin(region.width, region.height));
 }
 
 void AcaciaCamera::ProgramRegion(const Region& region) {
@@ -116,7 +112,7 @@ bool AcaciaCamera::SetHardwareBin(bool on) {
         bHardwareBin = on;
         return true;
     }
-    if (on && !SuitsSensorBinning(iWidth, iHeight)) {
+    if (on && !FitsSensorBin(iWidth, iHeight)) {
         return false;
     }
     return WithCaptureStopped([&] {

@@ -68,17 +68,14 @@ bool AlmondCamera::InitCamera() {
     GetFPGAVer();
     WriteSensorTable8(edition.initTable);
     ResetFpga();
-    if (model.hasFrameBuffer && !FPGADDRTest()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
-    SetUpFpgaOutput();
     StartCooling();
 
     ReapplyImageControls();
     SetCMOSClk();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
+    StartTiming();
     if (edition.standsByAfterInit) {
         WriteSensorReg8(kRegOperation, kStandby);
     }
@@ -200,9 +197,7 @@ bool AlmondCamera::SetWB(int red, int blue, bool isAuto) {
 }
 
 bool AlmondCamera::SetOffset(int offset) {
-    iOffset = offset;
-    WriteSensorReg8(edition.levels.offsetHigh, offset >> 8);
-    return WriteSensorReg8(edition.levels.offsetLow, offset);
+    return SetTwoByteOffset(offset, edition.levels.offsetLow);
 }
 
 int AlmondCamera::FrameLines() const {
@@ -281,6 +276,7 @@ void AlmondCamera::RunLongExposure(LongExposure& exposure) {
     SetFPGABits(fpga::kSensorIdle);
 
     exposure.LogWait();
+    exposure.Retake();
     exposure.WaitAllBut(400);
 
     if (!bDDRBuffer) {

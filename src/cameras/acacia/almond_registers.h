@@ -21,7 +21,6 @@ struct LevelRegisters {
     int redShift;  // the place of the code's lowest bit in its field
     RegField firstGreen;
     RegField secondGreen;
-    uint16_t offsetHigh;
     uint16_t offsetLow;
 };
 
@@ -32,7 +31,6 @@ constexpr LevelRegisters kRegAlmondLevels{
     .redShift = 0,
     .firstGreen = {0x228, 2},
     .secondGreen = {0x224, 2},
-    .offsetHigh = 0x217,
     .offsetLow = 0x216,
 };
 
@@ -42,7 +40,6 @@ constexpr LevelRegisters kRegBirchLevels{
     .redShift = 4,
     .firstGreen = {0x232, 2},
     .secondGreen = {0x22E, 2},
-    .offsetHigh = 0x220,
     .offsetLow = 0x21F,
 };
 

@@ -38,7 +38,8 @@ HornbeamCamera::HornbeamCamera(const ModelInfo& info)
     : FpgaCamera(info,
                  {.usb3Const = 390'906,
                   .reportsRateBelowUs = std::numeric_limits<int>::max(),
-                  .reportsFrameTime = true},
+                  .reportsFrameTime = true,
+                  .outputRateText = "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f\n"},
                  kHeldExposureCapture) {
     iPkgMin = info.iPkg;
 }
@@ -56,20 +57,17 @@ bool HornbeamCamera::InitCamera() {
         }
     }
     WriteFPGAReg(kFpgaSensorStart, 19);
-    if (!FPGADDRTest()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
 
-    SetUpFpgaOutput();
     WriteUnityChannelGains();
     LongExpOff();
     SleepMs(1750);
 
     SetPatternAdjust(iPatternAdjust);
     ReapplyImageControls();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetGain(iGain, bAutoGain);
-    SetExp(lExposure, bAutoExp);
+    StartTiming();
     return true;
 }
 
@@ -178,11 +176,7 @@ void HornbeamCamera::ProgramLineLength(int percent) {
     SetFPGABandWidth(rate);
     Log("SetFPSPerc", "Sensor clk:%d fps:%2.2f  value:%d pkg:%d \n", iCMOSClk,
         Single(1'000'000 / FrameLines()) / Single(kLineUs), percent, iPkg);
-    if (bDDRBuffer) {
-        const float megabytes = rate * kOutputRateUnit * 10.0F / 1e6F;
-        Log("SetFPSPerc", "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f\n", megabytes,
-            FramesPerSecond(megabytes * 1e6F, GetGeometry()), rate);
-    }
+    LogOutputRate();
 }
 
 bool HornbeamCamera::SetExp(int64_t us, bool isAuto) {

@@ -21,6 +21,11 @@ void LongExposure::LogFrame() const {
     LogCapture("Long exp:Get one Frame %d\n", camera.lExposure / 1000);
 }
 
+void LongExposure::Retake() {
+    us = camera.lExposure;
+    ms = static_cast<int>(us / 1000);
+}
+
 LongExposure::Outcome LongExposure::Steps(int count, const std::function<void(int)>& action,
                                           int stepMs) {
     for (int step = 0; step < count; ++step) {

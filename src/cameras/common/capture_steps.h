@@ -39,6 +39,9 @@ public:
     void LogFrame() const;
     void Pause(int64_t pauseMs) const { run.Pause(pauseMs); }
 
+    // Takes on an exposure that has been set meanwhile. For use before any of the bulk has passed.
+    void Retake();
+
     // Up to `count` steps. Each runs `action` with its number, from 0, and then pauses unless the
     // thread is stopped or the exposure is changed, which ends the steps.
     Outcome Steps(int count, const std::function<void(int)>& action = {}, int stepMs = 200);
@@ -52,8 +55,8 @@ public:
     void NoteEnd() { cutShort = cutShort || !camera.bLongExpMode; }
     bool WasCutShort() const { return cutShort; }
 
-    const int64_t us;  // as it stood when the exposure began
-    const int ms;
+    int64_t us;  // as it stood when the exposure began, or at Retake
+    int ms;
     int waitMs;  // for the frame's first chunk, once the exposure has ended
 
 private:

@@ -245,6 +245,38 @@ TEST_F(AlmondTest, ALongExposureKeepsTheReadoutModeWhenItCannotBeRead) {
     EXPECT_THAT(trace, HasSubstr("+100 S0200=54 +10 "));
 }
 
+TEST_F(AlmondTest, ALongExposureTakesOnALengthSetAsItBegins) {
+    Open(kCedar);
+    SetRegion(64, 64);
+    Set(ORU_CTL_EXPOSURE, 1'000'000);
+    const std::string trace = CaptureTrace([&] {
+        const RealSpeed slow;
+        ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+        ASSERT_TRUE(WaitUntil([&] { return (Fpga(11) & 0x01) != 0; }));
+        Set(ORU_CTL_EXPOSURE, 1'200'000);
+        // On a busy machine the change may come after the lead-in, which is another case.
+        if ((Fpga(25) & 0x01) != 0) {
+            GTEST_SKIP();
+        }
+        EXPECT_EQ(ExposureResult(), ORU_SNAP_DONE);
+    });
+    if (!IsSkipped()) {
+        EXPECT_THAT(trace, HasSubstr("F25=81 +800 F25=80 "));
+    }
+}
+
+TEST_F(AlmondTest, OnlyAlmondLowersAnAutomaticBandwidth) {
+    for (const auto& [productId, bandwidth] :
+         {std::pair(kAlmond, 76), {kCedar, 80}, {kBirch, 80}}) {
+        Open(productId);
+        SetRegion(64, 64);
+        camera.Inject(sim::Fault::kBadCounter, 3);
+        VideoFrame();
+        EXPECT_EQ(Get(ORU_CTL_BANDWIDTH), bandwidth);
+        Close();
+    }
+}
+
 TEST_F(AlmondTest, VideoGoesOnWhenALongExposureIsLoweredAsItBegins) {
     const RealSpeed slow;
     Open(kAlmond);
