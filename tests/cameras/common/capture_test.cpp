@@ -188,9 +188,15 @@ TEST_F(CaptureTest, ThreeEarlyDropsLowerAnAutomaticBandwidth) {
     for (const auto& [isAuto, bandwidth] : {std::pair{true, 96}, {false, 100}}) {
         OpenSmall();
         Set(ORU_CTL_BANDWIDTH, 100, isAuto);
-        camera.Inject(Fault::kBadCounter, 3);
-        VideoFrame();
+        StartVideo();
+        // One at a time: the recovery from one drop may discard the next frame unseen.
+        for (int drop = 0; drop < 3; ++drop) {
+            const int recoveries = camera.Count().pipeResets;
+            camera.Inject(Fault::kShort);
+            ASSERT_TRUE(WaitUntil([&] { return camera.Count().pipeResets > recoveries; }));
+        }
         EXPECT_EQ(Get(ORU_CTL_BANDWIDTH), bandwidth);
+        Close();
     }
 }
 
