@@ -4,6 +4,7 @@
 
 #include "fast_clock.h"
 #include "support/camera_test.h"
+#include "unit/core/bare_camera.h"
 
 namespace oru::test {
 namespace {
@@ -41,6 +42,33 @@ TEST_F(CaptureTest, VideoGoesOnAfterAChangeOfRegion) {
     Image image = BlankImage();
     ASSERT_EQ(ORUGetVideoData(id, image.bytes.data(), 1936 * 1096 * 2, 20000), ORU_RC_OK);
     EXPECT_TRUE(PatternFrameOf(image));
+}
+
+TEST_F(CaptureTest, VideoThatCannotBeStartedAgainFailsTheChangeOfRegion) {
+    struct LostWhileProgrammed : BareCamera<CCameraBase> {
+        using BareCamera::BareCamera;
+        bool InitCamera() override { return BeginInit(); }
+        void ProgramRegion(const Region&) override { CloseDevice(); }
+        void WorkingFunc(const RunFlag& run) override { run.Pause(2'000'000'000); }
+    };
+    Plug(pid::kPineMono);
+    LostWhileProgrammed lost(ModelInfo{});
+    ASSERT_TRUE(lost.Initialise() && lost.StartCapture(false));
+    EXPECT_FALSE(lost.SetResolution({32, 32, 1, FMT_8BIT}));
+    EXPECT_FALSE(lost.IsCaptureThreadAlive());
+}
+
+TEST_F(CaptureTest, AnotherCameraLeavesASoftwareWhiteBalanceAlone) {
+    const sim::Options grey{.productId = pid::kBeechColor, .scene = sim::Scene::Flat(60)};
+    Open(grey);
+    SetRegion(64, 48, 1, ORU_PIX_BGR24);
+    Set(ORU_CTL_WB_R, 75);
+    const int32_t first = id;
+
+    Open(grey);
+    Set(ORU_CTL_WB_R, 25);
+    id = first;
+    EXPECT_EQ(SingleExposure().At(10, 10, 2), 90);
 }
 
 TEST_F(CaptureTest, AWaitingCallerGetsNoFrameOfAnotherRegion) {
