@@ -29,9 +29,11 @@ void RepairMarkers(std::span<uint8_t> frame, const FrameGeometry& geometry, cons
         std::memcpy(frame.data(), &frame[sameColours], rowBytes);
     }
 
-    // Markers are placed, and covered, in whole 32-bit words.
-    const size_t end = frame.size() / kWordBytes * kWordBytes;
-    const size_t nearest = sameColours / kWordBytes * kWordBytes;
+    // A pair of markers is placed, and covered, in whole 32-bit words. A lone head is covered from
+    // its own columns, whatever the width.
+    const size_t unit = style.tailBytes > 0 ? kWordBytes : 1;
+    const size_t end = frame.size() / unit * unit;
+    const size_t nearest = sameColours / unit * unit;
     const size_t headSource = style.headSourceWidths > 0 ? style.headSourceWidths * width : nearest;
     if (const size_t distance = CoverDistance(style.headBytes, headSource, end)) {
         std::memmove(frame.data(), frame.data() + distance, style.headBytes);
