@@ -35,9 +35,14 @@ inline uint16_t FrameWord(std::span<const uint8_t> frame, size_t index) {
     return static_cast<uint16_t>(frame[2 * index] | frame[2 * index + 1] << 8);
 }
 
-// The first 32 bits, or 0 for a frame that is shorter than that.
+// The first 32 bits. A shorter frame has room for only the beginning of the head mark, so the rest
+// is taken to be right.
 inline uint32_t HeadWord(std::span<const uint8_t> frame) {
-    return frame.size() < 4 ? 0 : FrameWord(frame, 0) | uint32_t{FrameWord(frame, 1)} << 16;
+    uint32_t word = 0;
+    for (size_t i = 0; i < sizeof word; ++i) {
+        word |= i < frame.size() ? uint32_t{frame[i]} << 8 * i : FRAME_HEAD_MARK32 & 0xFFU << 8 * i;
+    }
+    return word;
 }
 
 // The two-slot frame ring between a camera's capture thread and its caller.

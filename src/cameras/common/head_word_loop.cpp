@@ -1,20 +1,9 @@
 #include "cameras/common/head_word_loop.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace oru {
 namespace {
-
-// A frame of fewer than four bytes holds only the beginning of the word.
-bool OpensWithHeadWord(std::span<const uint8_t> frame) {
-    for (size_t i = 0; i < std::min(frame.size(), sizeof FRAME_HEAD_MARK32); ++i) {
-        if (frame[i] != static_cast<uint8_t>(FRAME_HEAD_MARK32 >> 8 * i)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 class HeadWordLoop : private HeadWordStream {
 public:
@@ -104,7 +93,7 @@ bool HeadWordLoop::RunPass() {
     if (!read.complete) {
         ++drops;
         hooks.OnShortFrame(*this);
-    } else if (!OpensWithHeadWord(read.frame)) {
+    } else if (HeadWord(read.frame) != FRAME_HEAD_MARK32) {
         HandleBadHead();
     } else {
         return HandOn();

@@ -68,6 +68,12 @@ TEST_F(GinkgoTest, FreezesTheBlackLevelOnceItHasSettled) {
     EXPECT_EQ(Trace([&] { Set(ORU_CTL_GAIN, 0); }), "W0035=000A W0062=1498 ");
 }
 
+TEST_F(GinkgoTest, DeliversAFrameThatIsShorterThanTheHeadWord) {
+    SetRegion(3, 1);
+    EXPECT_EQ(SingleExposure().bytes.size(), 3U);
+    EXPECT_EQ(VideoFrame().bytes.size(), 3U);
+}
+
 TEST_F(GinkgoTest, AFailedGainWriteLeavesGainOne) {
     camera.FailRequests({.value = 0x35});
     EXPECT_EQ(ORUSetControlValue(id, ORU_CTL_GAIN, 70, false), ORU_RC_FAILED);
