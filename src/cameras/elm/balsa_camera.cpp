@@ -201,7 +201,7 @@ int BalsaCamera::FrameClocks() const {
 }
 
 int64_t BalsaCamera::ExposureLines() const {
-    return std::max<int64_t>((iCMOSClk * lExposure - kExposureLagClocks) / iPkg, 1);
+    return (iCMOSClk * lExposure - kExposureLagClocks) / iPkg;
 }
 
 bool BalsaCamera::SetFPSPerc(int percent, bool isAuto) {
@@ -222,7 +222,7 @@ bool BalsaCamera::SetFPSPerc(int percent, bool isAuto) {
     Log("SetFPSPerc", "clk:%d fps:%2.2f size:%2.2f  value:%d pkg:%x \n", iCMOSClk, fps,
         MegabytesPerSecond(frameBytes, fps), limited, iPkg);
 
-    iExpReg = static_cast<int>(std::min<int64_t>(ExposureLines(), kMaxLinesAfterBandwidth));
+    iExpReg = static_cast<int>(std::clamp<int64_t>(ExposureLines(), 1, kMaxLinesAfterBandwidth));
     WriteSensorReg16(kRegExposure, iExpReg);
     return true;
 }
@@ -242,7 +242,7 @@ bool BalsaCamera::SetExp() {
     }
     FitClockToExposure();
     lLastExp = lExposure;
-    iExpReg = static_cast<int>(ExposureLines());
+    iExpReg = static_cast<int>(std::max<int64_t>(ExposureLines(), 1));
     Log("SetExp", "set exp:0x%x mode:%d timeus:%d\n", iExpReg, bLongExpMode, lExposure);
     if (iExpReg <= kMaxExposureLines) {
         return WriteSensorReg16(kRegExposure, iExpReg);

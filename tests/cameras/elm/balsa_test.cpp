@@ -49,6 +49,8 @@ TEST_F(BalsaTest, ClockAndLineFollowExposureAndBandwidth) {
     EXPECT_EQ(Trace([&] { Set(ORU_CTL_BANDWIDTH, 30); }), "W300C=03A3 W3012=0101 ");
     EXPECT_EQ(Trace([&] { Set(ORU_CTL_BANDWIDTH, 100); }), "W300C=01D5 W3012=01FF ");
     EXPECT_EQ(Trace([&] { Set(ORU_CTL_EXPOSURE, 20'000'000); }), "CA3 W300C=0FFF W3012=2FFF +100 ");
+    EXPECT_EQ(Trace([&] { Set(ORU_CTL_EXPOSURE, 64); }),
+              "CAF +100 W3012=0000 CA4 W300C=01D5 W3012=0003 W300C=03AA W3012=0003 ");
 }
 
 TEST_F(BalsaTest, TheCentredWindowKeepsTheColours) {
