@@ -57,15 +57,9 @@ AcaciaCamera::AcaciaCamera(const AcaciaEdition& record)
                   .reportsRateBelowUs = std::numeric_limits<int>::max(),
                   .reportsFrameTime = true},
                  kHeldExposureCapture),
-      edition(record) {
-    iPkgMin = record.minLineClocks.output8Bit;
-}
+      edition(record) {}
 
-bool AcaciaCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool AcaciaCamera::InitSensorAndFpga() {
     WriteFPGAReg(fpga::kExpose, kStartUpPulse);
     SleepMs(20);
     WriteFPGAReg(fpga::kExpose, 0);
@@ -156,15 +150,12 @@ void AcaciaCamera::ProgramLineLength(int percent) {
 
 bool AcaciaCamera::SetExp(int64_t us, bool isAuto) {
     StoreExposure(us, isAuto);
-    UpdateLongExpMode();
+    FollowLongExpMode();
     CalcMaxFPS();
 
-    const bool oneFrame = bLongExpMode && model.hasFrameBuffer;
-    const int64_t sensorUs = oneFrame ? int64_t{iFrameTimeUs} : lExposure.Get();
-    const Shutter shutter = ShutterFor(sensorUs, LineTime(), iFrameTimeUs, FrameLines());
+    const Shutter shutter = ShutterFor(SensorExposureUs(), LineTime(), iFrameTimeUs, FrameLines());
     iExpReg = shutter.frameLines - shutter.startLine - 2;
-    Log("SetExp", "VMAX:0x%x SSH1:0X%x %2.2fus 1f:%d mode:%d timeus:%d\n", shutter.frameLines,
-        shutter.startLine, LineTime(), iFrameTimeUs, bLongExpMode, lExposure);
+    LogShutter(shutter.frameLines, shutter.startLine, LineTime());
 
     FpgaLatch latch(*this);
     WriteFPGABytes(fpga::kFrameLines, shutter.frameLines);
@@ -175,7 +166,7 @@ bool AcaciaCamera::SetExp(int64_t us, bool isAuto) {
     return WriteSensorReg16(kRegShutterStart, shutter.startLine);
 }
 
-void AcaciaCamera::UpdateLongExpMode() {
+void AcaciaCamera::FollowLongExpMode() {
     if (lExposure >= iLongExpUs && !bLongExpMode) {
         WriteFPGAReg(fpga::kControl, kLongExpEntered | BinnedBit());
         EnterLongExpMode({});

@@ -22,7 +22,6 @@ struct AcaciaEdition {
 
 class AcaciaCamera : public FpgaCamera {
 public:
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetOffset(int offset) override;
@@ -37,7 +36,6 @@ protected:
 
 private:
     // acacia_window.cpp
-    bool AcceptsRegion(const Region& region) const override;
     void ProgramRegion(const Region& region) override;
     void InitSensorBinning();
     void Cam_SetResolution();
@@ -45,10 +43,11 @@ private:
     int BinnedFpgaStartY(int frameLines) const;
 
     // acacia_camera.cpp
+    bool InitSensorAndFpga() override;
     bool WriteDiagonalGains(int topRight, int bottomLeft);
     int FrameLines() const override;
     void ProgramLineLength(int percent) override;
-    void UpdateLongExpMode();
+    void FollowLongExpMode();
     // This FPGA's control register is always written whole.
     bool OpenOutput();
     void HoldOutput();

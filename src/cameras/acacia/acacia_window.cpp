@@ -20,12 +20,6 @@ constexpr int kWindowEndMargin = 36;
 
 }  // namespace
 
-bool AcaciaCamera::AcceptsRegion(const Region& region) const {
-    const bool sensorBins = bHardwareBin && region.bin > 1;
-    return FpgaCamera::AcceptsRegion(region) &&
-           (!sensorBins || FitsSensorBin(region.width, region.height));
-}
-
 void AcaciaCamera::ProgramRegion(const Region& region) {
     const bool modeChanges = (bHardwareBin && region.bin != iBin) || region.format != iImgFormat;
     StoreRegion(region);
@@ -36,8 +30,7 @@ void AcaciaCamera::ProgramRegion(const Region& region) {
     }
     CentreWindow();
     Cam_SetResolution();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
+    ReapplyTiming();
     WriteSensorTable16(kStandbyTable);
 }
 
@@ -57,7 +50,7 @@ void AcaciaCamera::InitSensorBinning() {
         WriteFpgaFormat(false);
         iPkgMin = clocks.binned;
         Log(kName, "-----Binning %d-------\n", sensorBin);
-    } else if (bHighSpeed && !b16Bit) {
+    } else if (IsHighSpeedReadout()) {
         WriteSensorTable16(k10BitTable);
         WriteFpgaFormat(false);
         iPkgMin = clocks.highSpeed;
@@ -79,15 +72,13 @@ int AcaciaCamera::BinnedFpgaStartY(int frameLines) const {
 }
 
 void AcaciaCamera::Cam_SetResolution() {
-    Log("Cam_SetResolution", "SetResolution! start pos x:%d y:%d iHeight:%d iWidth:%d \n", iStartX,
-        iStartY, Rows(), Columns());
+    LogWindow();
     const FpgaLatch latch(*this);
     WriteRowWindow(iStartY * iBin);  // SetStartPos sets the true row before any frame is taken
     for (const HeightRegister& reg : kHeightRegisters) {
         WriteSensorReg16(reg.address, iHeight * iBin + reg.lines);
     }
-    WriteFPGABytes(fpga::kHeight, Rows());
-    WriteFPGABytes(fpga::kWidth, Columns());
+    WriteFpgaSizeBytes();
 }
 
 void AcaciaCamera::WriteRowWindow(int firstRow) {
@@ -108,28 +99,16 @@ bool AcaciaCamera::SetStartPos(int x, int y) {
 }
 
 bool AcaciaCamera::SetHardwareBin(bool on) {
-    if (iBin == 1) {
-        bHardwareBin = on;
-        return true;
-    }
-    if (on && !FitsSensorBin(iWidth, iHeight)) {
-        return false;
-    }
-    return WithCaptureStopped([&] {
-        if (bHardwareBin != on) {
-            bHardwareBin = on;
+    const bool changes = on != bHardwareBin;
+    return SwitchHardwareBin(on, [&] {
+        if (changes) {
             InitSensorBinning();
         }
-        ReapplyRegion();
     });
 }
 
 bool AcaciaCamera::SetHighSpeedMode(bool on) {
-    bHighSpeed = on;
-    if (IsHardwareBinActive() || b16Bit) {
-        return true;
-    }
-    return WithCaptureStopped([&] {
+    return SwitchHighSpeed(on, [this] {
         InitSensorBinning();
         Cam_SetResolution();
         SetStartPos(iStartX, iStartY);

@@ -12,7 +12,6 @@ using namespace almond;
 namespace {
 
 constexpr int kSensorBin = 3;
-constexpr int64_t kLongExposureUs = 1'000'000;
 
 constexpr LinkTiming LinkOf(const AlmondEdition& edition) {
     return {.minClock = edition.info.iCMOSClk,
@@ -57,15 +56,10 @@ constexpr Shutter ShutterFor(int64_t us, int frameTimeUs, int frameLines, float 
 
 AlmondCamera::AlmondCamera(const AlmondEdition& record)
     : FpgaCamera(record.info, LinkOf(record), CaptureOf(record)), edition(record) {
-    iPkgMin = edition.normal.minLineClocks;
     iBandwidthConst = link.usb2Const;
 }
 
-bool AlmondCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool AlmondCamera::InitSensorAndFpga() {
     WriteSensorTable8(edition.initTable);
     ResetFpga();
     if (!TestAndSetUpFpga()) {
@@ -86,17 +80,16 @@ const AlmondReadout& AlmondCamera::Readout() const {
     if (IsHardwareBinActive()) {
         return edition.bin3;
     }
-    return edition.highSpeed && bHighSpeed && !b16Bit ? *edition.highSpeed : edition.normal;
+    return edition.highSpeed && IsHighSpeedReadout() ? *edition.highSpeed : edition.normal;
 }
 
 void AlmondCamera::ProgramRegion(const Region& region) {
     StoreRegion(region);
     CentreWindow();
-    Set16Bit();
+    Set16Bit(Readout().fullDepth);
     Cam_SetResolution();
     SetCMOSClk();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
+    ReapplyTiming();
     SetGain(iGain, bAutoGain);
 }
 
@@ -109,21 +102,8 @@ bool AlmondCamera::SetStartPos(int x, int y) {
 
     const AlmondReadout& readout = Readout();
     SetFPGAStartX(iStartX / GetGeometry().sensorBin + readout.fpgaStartX);
-    const auto bus = LockBus();
-    const bool capturing = IsCaptureThreadAlive();
-    if (capturing) {
-        SetFPGABits(fpga::kOutputHeld);
-    }
-    WriteSensorField(kRegWindowStart, iStartY + readout.firstSensorLine);
-    if (capturing) {
-        ClearFPGABits(fpga::kOutputHeld);
-    }
+    WriteWithOutputHeld(kRegWindowStart, iStartY + readout.firstSensorLine);
     return true;
-}
-
-void AlmondCamera::Set16Bit() {
-    WriteFpgaFormat(Readout().fullDepth);
-    iBandwidthConst = HostBandwidthConst();
 }
 
 void AlmondCamera::Cam_SetResolution() {
@@ -140,25 +120,6 @@ void AlmondCamera::Cam_SetResolution() {
         SetFPGAHeight(Rows());
         SetFPGAWidth(Columns());
     }
-}
-
-void AlmondCamera::SetCMOSClk() {
-    if (IsOpen()) {
-        Log("SetCMOSClk", "set clk %d M!\n", model.iCMOSClk);
-        iCMOSClk = model.iCMOSClk;
-    }
-}
-
-// Every window that is accepted at the sensor's bin suits the sensor too.
-bool AlmondCamera::SetHardwareBin(bool on) {
-    if (iBin != kSensorBin) {
-        bHardwareBin = on;
-        return true;
-    }
-    return WithCaptureStopped([&] {
-        bHardwareBin = on;
-        ReapplyRegion();
-    });
 }
 
 bool AlmondCamera::SetHighSpeedMode(bool on) {
@@ -215,9 +176,7 @@ bool AlmondCamera::SetExp(int64_t us, bool isAuto) {
     FollowLongExpMode();
     CalcMaxFPS();
 
-    const bool oneFrame = bLongExpMode && model.hasFrameBuffer;
-    const int64_t sensorUs = oneFrame ? int64_t{iFrameTimeUs} : lExposure.Get();
-    const Shutter shutter = ShutterFor(sensorUs, iFrameTimeUs, FrameLines(), LineTime());
+    const Shutter shutter = ShutterFor(SensorExposureUs(), iFrameTimeUs, FrameLines(), LineTime());
     iExpReg = shutter.frameLines - shutter.startLine;
     Log("SetExp", "VMAX:0x%x SSH1:0X%x mode:%d timeus:%d\n", shutter.frameLines, shutter.startLine,
         bLongExpMode, lExposure);

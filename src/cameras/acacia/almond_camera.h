@@ -46,9 +46,8 @@ struct AlmondEdition {
 
 class AlmondCamera : public FpgaCamera {
 public:
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
-    bool SetHardwareBin(bool on) override;
+    bool SetHardwareBin(bool on) override { return SwitchHardwareBin(on); }
     bool SetHighSpeedMode(bool on) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetWB(int red, int blue, bool isAuto) override;
@@ -59,11 +58,10 @@ protected:
     explicit AlmondCamera(const AlmondEdition& record);
 
 private:
+    bool InitSensorAndFpga() override;
     const AlmondReadout& Readout() const;
     void ProgramRegion(const Region& region) override;
-    void Set16Bit();
     void Cam_SetResolution();
-    void SetCMOSClk();
 
     int FrameLines() const override;
     float UnbufferedFrameRate() const override { return SensorFrameRate(); }

@@ -40,16 +40,11 @@ HornbeamCamera::HornbeamCamera(const ModelInfo& info)
                   .reportsRateBelowUs = std::numeric_limits<int>::max(),
                   .reportsFrameTime = true,
                   .outputRateText = "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f\n"},
-                 kHeldExposureCapture) {
-    iPkgMin = info.iPkg;
-}
+                 kHeldExposureCapture) {}
 
-bool HornbeamCamera::InitCamera() {
+bool HornbeamCamera::InitSensorAndFpga() {
     constexpr int kAttempts = 5;
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+
     for (int attempt = 1; !PowerUpSensor(); ++attempt) {
         if (attempt == kAttempts) {
             Log("InitCamera", "DDR ERROR!");
@@ -127,18 +122,15 @@ void HornbeamCamera::SetPatternAdjust(int value) {
 
 void HornbeamCamera::ProgramRegion(const Region& region) {
     StoreRegion(region);
-    WriteFpgaFormat(b16Bit || !bHighSpeed);  // only the stored settings can ask for high speed
+    WriteFpgaFormat(!IsHighSpeedReadout());  // only the stored settings can ask for high speed
     CentreWindow();
     Cam_SetResolution();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
+    ReapplyTiming();
 }
 
 void HornbeamCamera::Cam_SetResolution() {
-    Log("Cam_SetResolution", "SetResolution! start pos x:%d y:%d iHeight:%d iWidth:%d \n", iStartX,
-        iStartY, Rows(), Columns());
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    LogWindow();
+    WriteFpgaSize();
 }
 
 bool HornbeamCamera::SetStartPos(int x, int y) {
@@ -198,8 +190,7 @@ bool HornbeamCamera::SetExp(int64_t us, bool isAuto) {
 
     const LineCounts lines = CountLines();
     iExpReg = lines.frame - lines.exposure - 2;
-    Log("SetExp", "VMAX:0x%x SSH1:0X%x %2.2fus 1f:%d mode:%d timeus:%d\n", lines.frame,
-        lines.exposure, Single(kLineUs), iFrameTimeUs, bLongExpMode, lExposure);
+    LogShutter(lines.frame, lines.exposure, Single(kLineUs));
     SetFPGAVMAX(lines.frame);
     return SetExpLines(lines.exposure);
 }

@@ -9,7 +9,6 @@ namespace oru {
 
 class HornbeamCamera : public FpgaCamera {
 public:
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetOffset(int offset) override;
@@ -26,6 +25,7 @@ private:
         int exposure;
     };
 
+    bool InitSensorAndFpga() override;
     // One attempt. True when the FPGA has locked on to the sensor.
     bool PowerUpSensor();
     bool WriteHornbeamReg(hornbeam::RegBitField field, uint32_t value);

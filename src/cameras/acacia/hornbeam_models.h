@@ -6,7 +6,7 @@ namespace oru {
 
 class CCameraHornbeamMono final : public HornbeamCamera {
 public:
-    static constexpr ModelInfo kInfo{
+    static constexpr PlainEdition kEdition{{
         .name = {"CCameraHornbeamMono", "KYR ORUHornbeamMono", "ORUHornbeamMono",
                  pid::kHornbeamMono},
         .iMaxWidth = 7912,
@@ -26,8 +26,8 @@ public:
         .iAutoGainMax = 25,
         .iCMOSClk = 20000,
         .iPkg = 240,
-    };
-    CCameraHornbeamMono() : HornbeamCamera(kInfo) {}
+    }};
+    CCameraHornbeamMono() : HornbeamCamera(kEdition.info) {}
 };
 
 }  // namespace oru

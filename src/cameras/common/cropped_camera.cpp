@@ -5,20 +5,14 @@ namespace oru {
 using namespace cropped;
 
 CroppedCamera::CroppedCamera(const ModelInfo& info, int usb3Const, const CaptureProfile& profile)
-    : FpgaCamera(info, {.minClock = kClockKHz, .usb3Const = usb3Const, .logsUnlimitedLine = true},
-                 profile) {}
+    : FpgaCamera(info, {.usb3Const = usb3Const, .logsUnlimitedLine = true}, profile) {}
 
-void CroppedCamera::SetCMOSClk() {
-    if (IsOpen()) {
-        Log("SetCMOSClk", "set clk %d M!\n", kClockKHz);
-        iCMOSClk = kClockKHz;
-    }
-}
-
-void CroppedCamera::ReapplyTiming() {
-    SetCMOSClk();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
+// The high byte and then the low byte, which stays, go to one register.
+bool CroppedCamera::SetOffset(int offset) {
+    iOffset = offset;
+    const auto bus = LockBus();
+    WriteSensorReg8(kRegOffset, offset >> 8);
+    return WriteSensorReg8(kRegOffset, offset);
 }
 
 bool CroppedCamera::ProgramShutter(int64_t exposureUs, int overheadClocks) {

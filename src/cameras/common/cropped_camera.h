@@ -11,8 +11,6 @@ namespace oru {
 
 namespace cropped {
 
-constexpr int kClockKHz = 20000;
-
 constexpr uint16_t kRegRunControl = 0x00;
 constexpr uint8_t kRunning = 0x00;
 constexpr uint8_t kStopped = 0x01;
@@ -53,14 +51,11 @@ constexpr Shutter ShutterFor(int64_t exposureUs, int frameTimeUs, int frameLines
 
 class CroppedCamera : public FpgaCamera {
 public:
-    bool SetOffset(int offset) override { return SetOneByteOffset(offset, cropped::kRegOffset); }
+    bool SetOffset(int offset) override;
 
 protected:
     CroppedCamera(const ModelInfo& info, int usb3Const, const CaptureProfile& profile);
 
-    void SetCMOSClk();
-    // The steps that end every change of the region.
-    void ReapplyTiming();
     // Frame length and shutter for an exposure of the sensor. The result is the last write's.
     bool ProgramShutter(int64_t exposureUs, int overheadClocks);
 

@@ -10,21 +10,25 @@
 
 namespace oru {
 
-constexpr int kUnityGain = 128;  // of an FPGA channel
+constexpr int kFixedClockKHz = 20000;       // of most sensors that have a single clock
+constexpr int kLongExposureUs = 1'000'000;  // where long-exposure mode begins on most cameras
+
+constexpr int kUnityGain = 128;                             // of an FPGA channel
+constexpr uint32_t kUnityGains = kUnityGain * 0x01010101U;  // of all four
 
 // The FPGA's channel gain for a white-balance setting.
 constexpr int ChannelGain(int setting) {
     return setting * 256 / 100;
 }
 
-// Whether an image of this size, in binned pixels, can be binned by the sensor.
-constexpr bool FitsSensorBin(int width, int height) {
-    return width % 8 == 0 && height % 2 == 0;
-}
+// The record of a sensor whose editions differ in nothing but their ModelInfo.
+struct PlainEdition {
+    ModelInfo info;
+};
 
 // How a sensor's frames are fitted to the USB link.
 struct LinkTiming {
-    int minClock = 20000;  // kHz; below it the clock has not been set up
+    int minClock = kFixedClockKHz;  // kHz; below it the clock has not been set up
     // The bandwidth constants, in tens of bytes per second for each percent.
     int usb3Const = 0;
     int usb2Const = 43272;
@@ -41,6 +45,7 @@ struct LinkTiming {
 // that suit the sensor and replaces those that do not.
 class FpgaCamera : public virtual CCameraBase, protected CaptureHooks {
 public:
+    bool InitCamera() final;
     bool SetHardwareBin(bool /*on*/) override { return true; }
     bool SetDDRBuffer(bool on) override;
     // Stores the percentage, then ProgramLineLength, CalcFrameTime, SetExp and CalcMaxFPS.
@@ -53,11 +58,12 @@ protected:
 
     // --- Start-up (fpga_camera.cpp)
 
+    // All of InitCamera once the device is known to be open and the FPGA's version has been read.
+    virtual bool InitSensorAndFpga() = 0;
     // Holds the FPGA's run bit low for this long.
     void ResetFpga(int ms = 20);
-    // The FPGA times the sensor and holds its output, which is 8 bits of a full-depth input.
-    void SetUpFpgaOutput();
-    // Tests the frame buffer, if there is one, and sets up the output unless that fails.
+    // Tests the frame buffer, if there is one. Unless that fails, the FPGA then times the sensor
+    // and holds its output, which is 8 bits of a full-depth input.
     bool TestAndSetUpFpga();
     void WriteUnityChannelGains();
     // Gamma, white balance and offset from the fields, and the start of an automatic bandwidth.
@@ -65,21 +71,51 @@ protected:
     // Line length, gain and exposure, from the fields.
     void StartTiming();
 
-    // --- Controls (fpga_camera.cpp)
+    // --- Window and readout mode (fpga_readout.cpp)
+
+    // An image that the sensor bins has an even number of rows and a multiple of 8 columns.
+    bool AcceptsRegion(const Region& region) const override;
+    // Aligns, stores and logs the start of a window whose columns the FPGA cuts from whole lines.
+    void StoreCroppedStartPos(int x, int y);
+    // For a sensor without a hold register: keeps a running capture from a half-changed window.
+    void WriteWithOutputHeld(RegField field, int value);
+    // The frame's height and then its width: each inside a latch of its own, or without any.
+    void WriteFpgaSize();
+    void WriteFpgaSizeBytes();
+    void LogWindow() const;
+
+    // The format register in one write: the depth that the sensor sends, and b16Bit.
+    void WriteFpgaFormat(bool fullDepthInput);
+    // The same, after which the bandwidth constant is the host's.
+    void Set16Bit(bool fullDepthInput);
+    bool IsHighSpeedReadout() const { return bHighSpeed && !b16Bit && !IsHardwareBinActive(); }
+
+    // These serve SetHardwareBin and SetHighSpeedMode. They only store the flag where it cannot
+    // change the readout, and otherwise stop the capture.
+
+    // `selectMode` runs before the region is programmed again.
+    bool SwitchHardwareBin(bool on, const std::function<void()>& selectMode = {});
+    bool SwitchHighSpeed(bool on, const std::function<void()>& reprogram);
+    // Programs the region, the offset and the start position again.
+    bool SwitchHighSpeedWithOffset(bool on);
+
+    // --- White balance, gain and offset (fpga_setters.cpp)
 
     // Limits the values to what the FPGA's gains can take, and stores them with their flag.
     void StoreWB(int red, int blue, bool isAuto);
-    // Aligns, stores and logs the start of a window whose columns the FPGA cuts from whole lines.
-    void StoreCroppedStartPos(int x, int y);
-    // The format register in one write: the depth that the sensor sends, and b16Bit.
-    void WriteFpgaFormat(bool fullDepthInput);
+    // SetGain of a sensor that takes tenths of a decibel as they are.
+    bool SetPlainGain(int gain, bool isAuto, uint16_t holdRegister, RegField field);
+    // SetOffset that sends the high byte and then the low byte, to two registers.
+    bool SetTwoByteOffset(int offset, uint16_t lowRegister);
+
+    // --- Exposure (fpga_exposure.cpp)
 
     // Each changes the bits one by one in the order given, and sets bLongExpMode.
     void EnterLongExpMode(std::initializer_list<FpgaBits> bits = {fpga::kLongExposure,
                                                                   fpga::kTriggered});
     void LeaveLongExpMode(std::initializer_list<FpgaBits> bits = {fpga::kTriggered,
                                                                   fpga::kLongExposure});
-    // The opening of SetExp: stores the exposure, and is in long-exposure mode from one second on.
+    // The opening of SetExp: stores the exposure, and follows it into or out of long-exposure mode.
     void BeginSetExp(int64_t us, bool isAuto);
     // Sensors with trigger modes take no new exposure then.
     bool IsTriggerCaptureRunning() const;
@@ -88,25 +124,9 @@ protected:
     // Tells the FPGA whether the exposure outlasts a frame, and returns the exposure to program
     // into the sensor: one frame time where the FPGA times the rest.
     int64_t ApplyExposureMode();
-
-    // --- Whole setters, for a sensor's overrides to pass on to (fpga_setters.cpp)
-
-    // SetWB that writes only the first and the last channel gain, inside the latch.
-    bool SetRedAndBlueGains(int red, int blue, bool isAuto);
-    // SetGain of a sensor that takes tenths of a decibel as they are.
-    bool SetPlainGain(int gain, bool isAuto, uint16_t holdRegister, RegField field);
-    // SetOffset that sends the high byte and then the low byte, which stays, to one register.
-    bool SetOneByteOffset(int offset, uint16_t reg);
-    // SetOffset that sends the high byte and then the low byte, to two registers.
-    bool SetTwoByteOffset(int offset, uint16_t lowRegister);
-    // SetHardwareBin and AcceptsRegion of a sensor that bins 2 x 2 or not at all. Where it does,
-    // the image has an even number of rows and a multiple of 8 columns. `selectMode` runs before
-    // the region is programmed again.
-    bool SwitchHardwareBin2(bool on, const std::function<void()>& selectMode = {});
-    bool AcceptsWithHardwareBin2(const Region& region) const;
-    // SetHighSpeedMode that programs the region, the offset and the start position again. With
-    // 16-bit output or in hardware bin 3 it only stores the flag.
-    bool SwitchHighSpeedWithOffset(bool on);
+    // lExposure; but where a frame buffer times a long exposure, a frame time and `extraUs`.
+    int64_t SensorExposureUs(int extraUs = 0) const;
+    void LogShutter(int frameLines, int startLine, float lineUs) const;
 
     // --- Timing (fpga_timing.cpp)
 
@@ -118,8 +138,8 @@ protected:
     virtual int PacedLines() const { return FrameLines(); }
     // What the sensor could deliver if the link kept up.
     virtual float SensorFrameRate() const;
-    // iFrameTimeUs as one line less than FrameLines, and iXferTimeUs.
-    virtual void CalcFrameTime();
+    // iFrameTimeUs and iXferTimeUs.
+    virtual void CalcFrameTime() { CalcTimesFor(FrameLines() - 1); }
     // Fits iPkg to the bandwidth, or lets the frame buffer pace the output. `percent` is only
     // logged.
     virtual void ProgramLineLength(int percent);
@@ -128,6 +148,11 @@ protected:
     virtual float UnbufferedFrameRate() const { return Single(1e6 / iFrameTimeUs); }
     virtual size_t ReportedFrameBytes() const { return GetGeometry().FrameBytes(); }
 
+    // Of a sensor with a single clock: there is nothing to program, so it only logs the clock.
+    void SetCMOSClk();
+    // Line length and exposure, from the fields.
+    void ReapplyTiming();
+
     // The steps of ProgramLineLength, for a sensor that is told the line length as well.
     void FitLineLength();
     void WriteFpgaLineLength();
@@ -135,15 +160,16 @@ protected:
 
     // Stores iBandwidthPerc and bAutoFPS, and returns the percentage as asked for but limited.
     int StoreBandwidth(int percent, bool isAuto);
-    int AutoBandwidthPerc() const { return bUSB3Host ? link.usb3AutoPerc : link.usb2AutoPerc; }
     int HostBandwidthConst() const { return bUSB3Host ? link.usb3Const : link.usb2Const; }
     float LineTime() const { return LineTimeUs(iPkg, iCMOSClk); }
     // For SetFPGABandWidth: 100 unless the frame buffer is in use.
     float OutputRate() const;
     void LogOutputRate() const;
+    // The frame time of so many lines, and then the transfer time.
+    void CalcTimesFor(int lines);
     void CalcXferTime();
 
-    // --- Capture (fpga_camera.cpp)
+    // --- Capture (fpga_capture.cpp)
 
     void WorkingFunc(const RunFlag& run) override;
     // The sensor's own steps after the request that starts the stream, and around the one that
@@ -163,8 +189,12 @@ protected:
 
     const LinkTiming link;
     CaptureProfile captureProfile;  // changed only while no capture runs
-    int iPkgMin = 0;                // the shortest line of the readout mode
+    int iPkgMin;                    // the shortest line of the readout mode
     int iBandwidthConst;            // that of a USB 3 host until the model learns better
+
+private:
+    bool SensorCanBin(int bin) const { return model.sensorBins.at(bin - 1) > 1; }
+    int AutoBandwidthPerc() const { return bUSB3Host ? link.usb3AutoPerc : link.usb2AutoPerc; }
 };
 
 }  // namespace oru

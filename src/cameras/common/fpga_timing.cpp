@@ -16,6 +16,17 @@ bool FpgaCamera::SetFPSPerc(int percent, bool isAuto) {
     return true;
 }
 
+void FpgaCamera::SetCMOSClk() {
+    if (IsOpen()) {
+        Log("SetCMOSClk", "set clk %d M!\n", iCMOSClk);
+    }
+}
+
+void FpgaCamera::ReapplyTiming() {
+    SetFPSPerc(iBandwidthPerc, bAutoFPS);
+    SetExp(lExposure, bAutoExp);
+}
+
 int FpgaCamera::StoreBandwidth(int percent, bool isAuto) {
     const int limited = std::clamp(percent, model.iBWMin, model.iBWMax);
     iBandwidthPerc = isAuto && !bAutoFPS ? AutoBandwidthPerc() : limited;
@@ -69,8 +80,8 @@ void FpgaCamera::LogOutputRate() const {
         FramesPerSecond(megabytes * 1000.0F * 1000.0F, GetGeometry()), OutputRate());
 }
 
-void FpgaCamera::CalcFrameTime() {
-    iFrameTimeUs = Trunc(LineTime() * Single(FrameLines() - 1));
+void FpgaCamera::CalcTimesFor(int lines) {
+    iFrameTimeUs = Trunc(LineTime() * Single(lines));
     CalcXferTime();
 }
 

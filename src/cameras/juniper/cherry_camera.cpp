@@ -19,7 +19,7 @@ constexpr CherryOliveSensor kSensor{
     .regWindowHeight = kRegWindowHeight,
     .startStep = 8,
     .firstImageLine = 33,
-    .blankLines = 88,
+    .iVMAXExtraRows = 88,
     .extraExposureUs = 4.997F,
     .stretchedStartLine = 12,
     .capture = With(kShortWaitCapture, [](CaptureProfile& p) { p.recovers = false; }),
@@ -58,8 +58,7 @@ bool CherryCamera::SetOffset(int offset) {
 bool CherryCamera::SetExp(int64_t us, bool isAuto) {
     BeginSetExp(us, isAuto);
     // Behind a frame buffer the sensor runs frames just over the shortest during a long exposure.
-    const bool shortFrames = bLongExpMode && model.hasFrameBuffer;
-    const Shutter shutter = ShutterFor(shortFrames ? iFrameTimeUs + 10'000 : lExposure.Get());
+    const Shutter shutter = ShutterFor(SensorExposureUs(10'000));
     Log("SetExp", "VMAX:0x%x SSH1:0X%x pkg:%d \n", shutter.frameLines, shutter.startLine, iPkg);
     Log("SetExp", "1h:%2.2fus 1f:%d mode:%d timeus:%d\n", LineTime(), iFrameTimeUs, bLongExpMode,
         lExposure);

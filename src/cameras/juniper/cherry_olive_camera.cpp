@@ -13,15 +13,11 @@ constexpr LinkTiming kLink{.usb3Const = 390'000, .usb3AutoPerc = 80, .logsUnlimi
 
 CherryOliveCamera::CherryOliveCamera(const CherryOliveEdition& edition,
                                      const CherryOliveSensor& record)
-    : FixedClockCamera(edition.info, kLink, record.capture, record.blankLines),
+    : FpgaCamera(edition.info, kLink, record.capture),
       initTable(edition.initTable),
       sensor(record) {}
 
-bool CherryOliveCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool CherryOliveCamera::InitSensorAndFpga() {
     WriteSensorTable8(initTable);
     ResetFpga();
     if (!TestAndSetUpFpga()) {
@@ -40,10 +36,19 @@ bool CherryOliveCamera::InitCamera() {
     return true;
 }
 
+void CherryOliveCamera::ProgramRegion(const Region& region) {
+    StoreRegion(region);
+    Set16Bit();
+    CentreWindow();
+    Set16Bit();  // these cameras get depth and offset both before and after the window's start
+    Cam_SetResolution();
+    SetCMOSClk();
+    ReapplyTiming();
+}
+
 void CherryOliveCamera::Set16Bit() {
-    WriteFpgaFormat(b16Bit || !bHighSpeed);
+    FpgaCamera::Set16Bit(!IsHighSpeedReadout());
     SetOffset(iOffset);
-    iBandwidthConst = HostBandwidthConst();
 }
 
 bool CherryOliveCamera::SetStartPos(int x, int y) {
@@ -55,7 +60,6 @@ bool CherryOliveCamera::SetStartPos(int x, int y) {
 }
 
 void CherryOliveCamera::Cam_SetResolution() {
-    Set16Bit();  // these cameras get depth and offset both before and after the window's start
     Log("Cam_SetResolution", "SetResolution!\n");
     SensorHold hold(*this, sensor.regHold);
     WriteSensorField(sensor.regWindowWidth, Columns());
@@ -63,23 +67,18 @@ void CherryOliveCamera::Cam_SetResolution() {
     hold.Release();
     SetFPGAStartX(0);
     SetFPGAStartY(sensor.firstImageLine);
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    WriteFpgaSize();
 }
 
 bool CherryOliveCamera::SetHighSpeedMode(bool on) {
-    bHighSpeed = on;
-    if (b16Bit) {
-        return true;
-    }
-    return WithCaptureStopped([&] {
+    return SwitchHighSpeed(on, [this] {
         InitSensorMode(iImgFormat);
         ReapplyRegion();
     });
 }
 
 Shutter CherryOliveCamera::ShutterFor(int64_t us) {
-    const int lines = ExposureLines(us, sensor.extraExposureUs);
+    const int lines = Trunc((Single(us) - sensor.extraExposureUs) / LineTime());
     const int start = sensor.stretchedStartLine;
     const Shutter shutter = us <= iFrameTimeUs
                                 ? Shutter{FrameLines(), FrameLines() - std::max(lines, 1)}

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "cameras/common/fixed_clock_camera.h"
+#include "cameras/common/fpga_camera.h"
 
 namespace oru {
 
@@ -18,17 +18,16 @@ struct CherryOliveSensor {
     RegField regWindowY;
     RegField regWindowWidth;
     RegField regWindowHeight;
-    int startStep;       // of the window, in both directions
-    int firstImageLine;  // the FPGA drops those before it
-    int blankLines;
+    int startStep;           // of the window, in both directions
+    int firstImageLine;      // the FPGA drops those before it
+    int iVMAXExtraRows;      // of a frame, besides its rows
     float extraExposureUs;   // the sensor adds it to the lines
     int stretchedStartLine;  // of the exposure, in a frame that it lengthens
     CaptureProfile capture;
 };
 
-class CherryOliveCamera : public FixedClockCamera {
+class CherryOliveCamera : public FpgaCamera {
 public:
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetHighSpeedMode(bool on) override;
     bool SetHardwareBin(bool /*on*/) override { return false; }
@@ -36,14 +35,20 @@ public:
 protected:
     CherryOliveCamera(const CherryOliveEdition& edition, const CherryOliveSensor& record);
 
+    void ProgramRegion(const Region& region) override;
     // Selects the sensor's readout mode, where it has several, from bHighSpeed and `format`.
     virtual void InitSensorMode(ImgFormat /*format*/) {}
     // Also stores iExpReg.
     Shutter ShutterFor(int64_t us);
 
 private:
-    void Set16Bit() override;
-    void Cam_SetResolution() override;
+    bool InitSensorAndFpga() override;
+    void Set16Bit();
+    void Cam_SetResolution();
+
+    int FrameLines() const override { return Rows() + sensor.iVMAXExtraRows; }
+    void CalcFrameTime() override { CalcTimesFor(FrameLines()); }
+
     void StartSensor() override;
     void StopSensor() override;
 

@@ -31,7 +31,6 @@ int TailMs(int64_t us) {
 
 HemlockCamera::HemlockCamera(const HemlockEdition& record)
     : FpgaCamera(record.info, kLink, kCapture), edition(record) {
-    iPkgMin = record.info.iPkg;
     iBandwidthConst = link.usb2Const;
 }
 
@@ -39,12 +38,8 @@ bool HemlockCamera::HasEarlyFpga() const {
     return ucFirmwareVer < kFirstLaterFirmware;
 }
 
-bool HemlockCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
+bool HemlockCamera::InitSensorAndFpga() {
     captureProfile.reloads = !HasEarlyFpga();
-    GetFPGAVer();
     WriteSensorTable8(g_regHemlockInit);
     WriteSensorTable8(edition.modeTable);
     ResetFpga();
@@ -66,9 +61,7 @@ bool HemlockCamera::InitCamera() {
 void HemlockCamera::InitEarlyFpga() {
     WriteFPGAReg(kFpgaMode, kModeFullDepth);
     WriteFPGAReg(kFpgaWideOutput, 1);
-    for (int channel = 0; channel < fpga::kChannelGains.bytes; ++channel) {
-        WriteFPGAReg(fpga::kChannelGains.address + channel, kUnityGain);
-    }
+    WriteFPGABytes(fpga::kChannelGains, kUnityGains);
 }
 
 // The later FPGA takes the timing over from the sensor. False when its frame buffer is faulty.
@@ -87,8 +80,7 @@ void HemlockCamera::ProgramRegion(const Region& region) {
     CentreWindow();
     Set16Bit();
     Cam_SetResolution();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
+    ReapplyTiming();
 }
 
 bool HemlockCamera::SetStartPos(int x, int y) {
@@ -115,7 +107,7 @@ void HemlockCamera::Cam_SetResolution() {
 
 void HemlockCamera::Set16Bit() {
     iBandwidthConst = HostBandwidthConst();
-    const bool fullDepth = !edition.switchesAdcDepth || !bHighSpeed || b16Bit;
+    const bool fullDepth = !edition.switchesAdcDepth || !IsHighSpeedReadout();
     const HemlockLineLimits& limits = HasEarlyFpga() ? edition.earlyLineLimits : edition.lineLimits;
     iPkgMin = fullDepth ? limits.adc12Bit : limits.adc10Bit;
     if (!edition.switchesAdcDepth) {
@@ -135,8 +127,7 @@ bool HemlockCamera::SetHighSpeedMode(bool on) {
     bHighSpeed = on;
     Set16Bit();
     SetCMOSClk(NormalClock());
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
+    ReapplyTiming();
     SetOffset(iOffset);
     return true;
 }

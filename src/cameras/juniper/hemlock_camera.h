@@ -29,7 +29,6 @@ public:
     static constexpr int kEarlyClockKHz = 74'250;
     static constexpr int kSlowClockKHz = 13'920;
 
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetOffset(int offset) override;
@@ -47,6 +46,7 @@ protected:
 private:
     // hemlock_camera.cpp
     bool HasEarlyFpga() const;
+    bool InitSensorAndFpga() override;
     void InitEarlyFpga();
     bool InitFpga();
     void ProgramRegion(const Region& region) override;

@@ -15,7 +15,7 @@ constexpr int kFirstShutterLine = 10;
 constexpr int kMaxSensorFrameLines = 0xFFFF;
 constexpr float kExtraExposureUs = 13.73F;  // what the sensor exposes beyond the programmed lines
 
-constexpr int64_t kLongExposureUs = 4'000'000;
+constexpr int64_t kLaterLongExposureUs = 4'000'000;
 constexpr int64_t kEarlyLongExposureUs = 400'000;
 constexpr int64_t kPresetsBeyondFrameUs = 100'000;
 
@@ -91,7 +91,7 @@ void HemlockCamera::WriteLineLength(int clocks) {
 
 bool HemlockCamera::SetExp(int64_t us, bool isAuto) {
     StoreExposure(us, isAuto);
-    if (lExposure >= (HasEarlyFpga() ? kEarlyLongExposureUs : kLongExposureUs)) {
+    if (lExposure >= (HasEarlyFpga() ? kEarlyLongExposureUs : kLaterLongExposureUs)) {
         PrepareForLongExposure();
     } else if (bLongExpMode) {
         ReturnToShortExposures();

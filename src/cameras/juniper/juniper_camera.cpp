@@ -19,11 +19,7 @@ JuniperCamera::JuniperCamera(const JuniperEdition& record)
     iPkgMin = kNormalMode.minLineClocks;
 }
 
-bool JuniperCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool JuniperCamera::InitSensorAndFpga() {
     WriteSensorTable8(g_regJuniperInit);
     ResetFpga();
     if (!TestAndSetUpFpga()) {
@@ -58,27 +54,17 @@ void JuniperCamera::InitSensorMode() {
     UpdateFPGAReg(fpga::kBinMode.reg, fpga::kBinMode.mask, mode.fpgaBinBits);
 }
 
-bool JuniperCamera::AcceptsRegion(const Region& region) const {
-    const bool sensorBins = bHardwareBin && region.bin > 1;
-    return (!sensorBins || FitsSensorBin(region.width, region.height)) &&
-           CroppedCamera::AcceptsRegion(region);
-}
-
 void JuniperCamera::ProgramRegion(const Region& region) {
     const bool newMode = (bHardwareBin && region.bin != iBin) || region.format != iImgFormat;
     StoreRegion(region);
     if (newMode) {
         InitSensorMode();
     }
-    Set16Bit();
+    Set16Bit(!IsHighSpeedReadout());
     CentreWindow();
     Cam_SetResolution();
+    SetCMOSClk();
     ReapplyTiming();
-}
-
-void JuniperCamera::Set16Bit() {
-    WriteFpgaFormat(!IsHighSpeedReadout());
-    iBandwidthConst = HostBandwidthConst();
 }
 
 bool JuniperCamera::SetStartPos(int x, int y) {
@@ -99,31 +85,15 @@ bool JuniperCamera::SetStartPos(int x, int y) {
 void JuniperCamera::Cam_SetResolution() {
     Log("Cam_SetResolution", "SetResolution!\n");
     WriteSensorField(kRegVerticalMargin, (model.iMaxHeight - SensorRows()) / 2);
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    WriteFpgaSize();
 }
 
 bool JuniperCamera::SetHardwareBin(bool on) {
-    if (iBin == 1) {
-        bHardwareBin = on;
-        return true;
-    }
-    if (on && !FitsSensorBin(iWidth, iHeight)) {
-        return false;
-    }
-    return WithCaptureStopped([&] {
-        bHardwareBin = on;
-        InitSensorMode();
-        ReapplyRegion();
-    });
+    return SwitchHardwareBin(on, [this] { InitSensorMode(); });
 }
 
 bool JuniperCamera::SetHighSpeedMode(bool on) {
-    bHighSpeed = on;
-    if (IsHardwareBinActive() || b16Bit) {
-        return true;
-    }
-    return WithCaptureStopped([&] {
+    return SwitchHighSpeed(on, [this] {
         InitSensorMode();
         ReapplyRegion();
     });

@@ -12,13 +12,11 @@ struct JuniperEdition {
 };
 
 namespace juniper {
-constexpr int kLongExpThresholdUs = 1'000'000;
 struct ReadoutMode;
 }  // namespace juniper
 
 class JuniperCamera : public CroppedCamera {
 public:
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetHighSpeedMode(bool on) override;
@@ -29,12 +27,10 @@ protected:
     explicit JuniperCamera(const JuniperEdition& record);
 
 private:
-    bool AcceptsRegion(const Region& region) const override;
+    bool InitSensorAndFpga() override;
     void ProgramRegion(const Region& region) override;
     void InitSensorMode();
-    void Set16Bit();
     void Cam_SetResolution();
-    bool IsHighSpeedReadout() const { return bHighSpeed && !b16Bit && !IsHardwareBinActive(); }
     const juniper::ReadoutMode& Mode() const;
     // The rows that the window covers on the sensor.
     int SensorRows() const { return iHeight * iBin; }
@@ -51,7 +47,7 @@ private:
     void LeaveLongExpModeIfDue();
 
     const JuniperEdition& edition;
-    int iLongExpThresholdUs = juniper::kLongExpThresholdUs;  // csControl
+    int iLongExpThresholdUs = kLongExposureUs;  // csControl
 };
 
 }  // namespace oru

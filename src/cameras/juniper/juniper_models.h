@@ -24,7 +24,7 @@ constexpr JuniperEdition kJuniper{
             .gain = {0, 450, 200},
             .offset = {0, 80, 8},
             .iAutoGainMax = 225,
-            .iCMOSClk = cropped::kClockKHz,
+            .iCMOSClk = kFixedClockKHz,
             .iPkg = 250,
         },
     .usb2LongExpThresholdUs = 2'500'000,
@@ -33,7 +33,7 @@ constexpr JuniperEdition kJuniper{
 constexpr JuniperEdition kJuniperApex = With(kJuniper, [](JuniperEdition& e) {
     e.info.bHasST4 = false;
     e.info.hasFrameBuffer = true;
-    e.usb2LongExpThresholdUs = juniper::kLongExpThresholdUs;
+    e.usb2LongExpThresholdUs = kLongExposureUs;
 });
 
 class CCameraJuniperMono final : public JuniperCamera {

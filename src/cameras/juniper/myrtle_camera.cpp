@@ -22,14 +22,9 @@ constexpr LinkTiming kLink{.usb3Const = 391'454, .logsUnlimitedLine = true};
 
 }  // namespace
 
-MyrtleCamera::MyrtleCamera(const ModelInfo& info)
-    : FixedClockCamera(info, kLink, kShortWaitCapture, kBlankLines) {}
+MyrtleCamera::MyrtleCamera(const ModelInfo& info) : FpgaCamera(info, kLink, kShortWaitCapture) {}
 
-bool MyrtleCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool MyrtleCamera::InitSensorAndFpga() {
     WriteSensorTable8(g_regMyrtleInit);
     WriteSensorTable8(kAfterInitTable);
     ResetFpga();
@@ -52,14 +47,18 @@ void MyrtleCamera::ProgramRegion(const Region& region) {
     if (region.format != iImgFormat) {
         ClearFPGABits(fpga::kBinMode);
     }
-    FixedClockCamera::ProgramRegion(region);
+    StoreRegion(region);
+    Set16Bit(true);
+    CentreWindow();
+    Cam_SetResolution();
+    SetCMOSClk();
+    ReapplyTiming();
 }
 
 void MyrtleCamera::Cam_SetResolution() {
     Log("Cam_SetResolution", "SetResolution!\n");
     WriteSensorField(kRegRows, Rows());
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    WriteFpgaSize();
 }
 
 bool MyrtleCamera::SetStartPos(int x, int y) {
@@ -67,21 +66,8 @@ bool MyrtleCamera::SetStartPos(int x, int y) {
     SetExp(lExposure, bAutoExp);
     SetFPGAStartX(iStartX + kFirstImageColumn);
     SetFPGAStartY(kFirstImageLine);
-    WriteFirstRow();
+    WriteWithOutputHeld(kRegFirstRow, iStartY + kFirstSensorRow);
     return true;
-}
-
-// The sensor has no hold register, so a running capture is kept from a half-changed window.
-void MyrtleCamera::WriteFirstRow() {
-    const bool capturing = IsCaptureThreadAlive();
-    const auto bus = LockBus();
-    if (capturing) {
-        SetFPGABits(fpga::kOutputHeld);
-    }
-    WriteSensorField(kRegFirstRow, iStartY + kFirstSensorRow);
-    if (capturing) {
-        ClearFPGABits(fpga::kOutputHeld);
-    }
 }
 
 bool MyrtleCamera::SetGain(int gain, bool isAuto) {
@@ -103,9 +89,13 @@ bool MyrtleCamera::SetHighSpeedMode(bool on) {
     return true;
 }
 
+int MyrtleCamera::FrameLines() const {
+    return Rows() + kBlankLines;
+}
+
 Shutter MyrtleCamera::ShutterFor(int64_t us) const {
     constexpr int kStretchedStartLine = 8;
-    const int lines = ExposureLines(us, kExtraExposureUs);
+    const int lines = Trunc((Single(us) - kExtraExposureUs) / LineTime());
     if (us > iFrameTimeUs) {
         return {std::min(lines + kStretchedStartLine, kMaxFrameLines), kStretchedStartLine};
     }
@@ -116,8 +106,7 @@ bool MyrtleCamera::SetExp(int64_t us, bool isAuto) {
     BeginSetExp(us, isAuto);
     const Shutter shutter = ShutterFor(lExposure);
     iExpReg = shutter.frameLines - shutter.startLine - kShutterMargin;
-    Log("SetExp", "VMAX:0x%x SSH1:0X%x %2.2fus 1f:%d mode:%d timeus:%d\n", shutter.frameLines,
-        shutter.startLine, LineTime(), iFrameTimeUs, bLongExpMode, lExposure);
+    LogShutter(shutter.frameLines, shutter.startLine, LineTime());
     SetFPGAVMAX(shutter.frameLines);
     Log("SetExp", "SSH1:0X%x \n", shutter.startLine);
     return WriteSensorField(kRegShutterStart, shutter.startLine);

@@ -19,7 +19,7 @@ constexpr CherryOliveSensor kSensor{
     .regWindowHeight = kRegWindowHeight,
     .startStep = 4,
     .firstImageLine = 11,
-    .blankLines = 42,
+    .iVMAXExtraRows = 42,
     .extraExposureUs = 13.73F,
     .stretchedStartLine = 16,
     .capture = kShortWaitCapture,

@@ -41,11 +41,7 @@ int LineTimeNs(int columns, bool highSpeed) {
 
 AspenCamera::AspenCamera(const ModelInfo& info) : FpgaCamera(info, {}, kCapture) {}
 
-bool AspenCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool AspenCamera::InitSensorAndFpga() {
     WriteSensorTable16(kResetTable);
     InitSensorRegs1();
     InitSensorRegs2();
@@ -80,7 +76,7 @@ void AspenCamera::CloseCamera() {
 void AspenCamera::ProgramRegion(const Region& region) {
     StoreRegion(region);
     CentreWindow();
-    larch_fpga::WriteFormat(*this, b16Bit || !bHighSpeed);
+    larch_fpga::WriteFormat(*this, !IsHighSpeedReadout());
     Cam_SetResolution();
     SetExp(lExposure, bAutoExp);
     SetFPSPerc(iBandwidthPerc, bAutoFPS);
@@ -105,8 +101,7 @@ void AspenCamera::Cam_SetResolution() {
     WriteFPGAReg(fpga::kStartX.address, 0);
     WriteFPGAReg(fpga::kStartY.address, 0);
     WriteWindow();
-    WriteFPGABytes(fpga::kHeight, Rows());
-    WriteFPGABytes(fpga::kWidth, Columns());
+    WriteFpgaSizeBytes();
 }
 
 bool AspenCamera::SetGain(int gain, bool isAuto) {
@@ -114,6 +109,14 @@ bool AspenCamera::SetGain(int gain, bool isAuto) {
     const GainCode code = AspenGain(iGain, bHighSpeed);
     WriteSensorReg16(kRegGainRange, code.range);
     return WriteSensorReg16(kRegGain, code.value);
+}
+
+bool AspenCamera::SetWB(int red, int blue, bool isAuto) {
+    if (!model.bColor) {
+        return true;
+    }
+    StoreWB(red, blue, isAuto);
+    return larch_fpga::WriteRedAndBlueGains(*this);
 }
 
 bool AspenCamera::SetOffset(int offset) {

@@ -8,7 +8,6 @@ namespace oru {
 
 class AspenCamera : public CCameraPython, public FpgaCamera {
 public:
-    bool InitCamera() override;
     void CloseCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
@@ -16,18 +15,17 @@ public:
     // Switches under a running capture.
     bool SetHighSpeedMode(bool on) override;
     bool CanSwitchHighSpeed() const override { return bUSB3Host; }
-    bool SetHardwareBin(bool on) override { return SwitchHardwareBin2(on); }
+    bool SetHardwareBin(bool on) override { return SwitchHardwareBin(on); }
     bool SetDDRBuffer(bool /*on*/) override { return false; }
     bool SetFPSPerc(int percent, bool isAuto) override;
-    bool SetWB(int red, int blue, bool isAuto) override {
-        return !model.bColor || SetRedAndBlueGains(red, blue, isAuto);
-    }
+    bool SetWB(int red, int blue, bool isAuto) override;
     bool SetExp(int64_t us, bool isAuto) override;
 
 protected:
     explicit AspenCamera(const ModelInfo& info);
 
 private:
+    bool InitSensorAndFpga() override;
     void ProgramRegion(const Region& region) override;
     void Cam_SetResolution();
     void WriteWindow();

@@ -4,11 +4,7 @@
 
 namespace oru {
 
-struct AspenEdition {
-    ModelInfo info;
-};
-
-constexpr AspenEdition kAspen{{
+constexpr PlainEdition kAspen{{
     .iMaxWidth = 640,
     .iMaxHeight = 480,
     .dPixelSize = 4.8,
@@ -24,7 +20,7 @@ constexpr AspenEdition kAspen{{
 
 class CCameraAspenColor final : public AspenCamera {
 public:
-    static constexpr AspenEdition kEdition =
+    static constexpr PlainEdition kEdition =
         Named(Color(kAspen),
               {"CCameraAspenColor", "KYR ORUAspenColor", "ORUAspenColor", pid::kAspenColor});
     CCameraAspenColor() : AspenCamera(kEdition.info) {}
@@ -32,7 +28,7 @@ public:
 
 class CCameraAspenMono final : public AspenCamera {
 public:
-    static constexpr AspenEdition kEdition =
+    static constexpr PlainEdition kEdition =
         Named(kAspen, {"CCameraAspenMono", "KYR ORUAspenMono", "ORUAspenMono", pid::kAspenMono});
     CCameraAspenMono() : AspenCamera(kEdition.info) {}
 };

@@ -31,23 +31,16 @@ int Divider(int clockKHz) {
 
 }  // namespace
 
-HazelCamera::HazelCamera(const ModelInfo& info) : PineMapCamera(info, kLink, kCapture, kRegWindow) {
-    iPkgMin = kSlowClock.minLineClocks;
-}
+HazelCamera::HazelCamera(const ModelInfo& info)
+    : PineMapCamera(info, kLink, kCapture, kRegWindow) {}
 
-bool HazelCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool HazelCamera::InitSensorAndFpga() {
     WriteSensorTable8(kInitTable);
     WriteFPGAReg(fpga::kControl, 0);
     SleepMs(20);
     WriteFPGAReg(kFpgaMode, kMode8Bit);
     WriteFPGAReg(kFpgaWideOutput, 1);
-    for (int channel = 0; channel < fpga::kChannelGains.bytes; ++channel) {
-        WriteFPGAReg(fpga::kChannelGains.address + channel, kUnityGain);
-    }
+    WriteFPGABytes(fpga::kChannelGains, kUnityGains);
     WriteSensorTable8(kAfterFpgaResetTable);
 
     ReapplyImageControls();
@@ -63,8 +56,7 @@ void HazelCamera::Cam_SetResolution() {
     WriteFPGAReg(fpga::kStartX.address, kFirstImageColumn);
     WriteFPGAReg(fpga::kStartY.address, kFirstImageLine);
     WriteWindowSize();
-    WriteFPGABytes(fpga::kHeight, Rows());
-    WriteFPGABytes(fpga::kWidth, Columns());
+    WriteFpgaSizeBytes();
 }
 
 void HazelCamera::Set16Bit() {
@@ -94,7 +86,7 @@ void HazelCamera::ChooseClock() {
     }
 }
 
-void HazelCamera::ReapplyTiming() {
+void HazelCamera::ReapplyClockAndTiming() {
     ChooseClock();
     ProgramLineLength(iBandwidthPerc);
     SetExp(lExposure, bAutoExp);

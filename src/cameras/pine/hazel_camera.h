@@ -8,7 +8,6 @@ namespace oru {
 
 class HazelCamera : public PineMapCamera {
 public:
-    bool InitCamera() override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetHardwareBin(bool /*on*/) override { return false; }
     bool SetDDRBuffer(bool /*on*/) override { return false; }
@@ -20,10 +19,11 @@ protected:
     explicit HazelCamera(const ModelInfo& info);
 
 private:
+    bool InitSensorAndFpga() override;
     void Cam_SetResolution() override;
     void Set16Bit() override;
     void ChooseClock() override;
-    void ReapplyTiming() override;
+    void ReapplyClockAndTiming() override;
     void FitClockToExposure();
     bool ProgramSensorShutter();
 

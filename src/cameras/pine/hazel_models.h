@@ -6,7 +6,7 @@ namespace oru {
 
 class CCameraHazelColor final : public HazelCamera {
 public:
-    static constexpr ModelInfo kInfo{
+    static constexpr PlainEdition kEdition{{
         .name = {"CCameraHazelColor", "KYR ORUHazelColor", "ORUHazelColor", pid::kHazelColor},
         .iMaxWidth = 1944,
         .iMaxHeight = 1224,
@@ -25,8 +25,8 @@ public:
         .otherClocks = {74'250, 148'500},
         .iPkg = 4400,
         .iFPSPercUSB3 = 80,
-    };
-    CCameraHazelColor() : HazelCamera(kInfo) {}
+    }};
+    CCameraHazelColor() : HazelCamera(kEdition.info) {}
 };
 
 }  // namespace oru

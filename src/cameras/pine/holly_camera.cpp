@@ -13,7 +13,6 @@ namespace {
 constexpr int kBlankLines = 29;
 constexpr int kFirstImageLine = 15;
 constexpr int kFirstBinnedLine = 11;
-constexpr int64_t kLongExposureUs = 1'000'000;
 
 constexpr ChunkWaits kWaits{.afterFailureMs = 0, .abortsOnFailure = true};
 constexpr CaptureProfile kCapture{.waits = kWaits, .longWaits = kWaits};
@@ -33,15 +32,9 @@ constexpr LinkTiming LinkOf(const HollyEdition& edition) {
 }  // namespace
 
 HollyCamera::HollyCamera(const HollyEdition& record)
-    : FpgaCamera(record.info, LinkOf(record), kCapture), edition(record) {
-    iPkgMin = record.info.iPkg;
-}
+    : FpgaCamera(record.info, LinkOf(record), kCapture), edition(record) {}
 
-bool HollyCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool HollyCamera::InitSensorAndFpga() {
     WriteSensorTable8(kInitTable);
     WriteSensorTable8(kModeTable);
     ResetFpga();
@@ -66,6 +59,7 @@ void HollyCamera::ProgramRegion(const Region& region) {
     CentreWindow();
     Set16Bit();
     Cam_SetResolution();
+    ChooseClock();
     ReapplyTiming();
 }
 
@@ -78,16 +72,14 @@ bool HollyCamera::SetStartPos(int x, int y) {
 }
 
 void HollyCamera::Cam_SetResolution() {
-    Log("Cam_SetResolution", "SetResolution! start pos x:%d y:%d iHeight:%d iWidth:%d \n", iStartX,
-        iStartY, Rows(), Columns());
+    LogWindow();
     const bool binned = IsHardwareBinActive();
     WriteSensorTable8(binned ? kBinningOnTable : kBinningOffTable);
     SetFPGAStartX(0);
     SetFPGAStartY(binned ? kFirstBinnedLine : kFirstImageLine);
     WriteSensorField(kRegWindowHeight, iHeight * iBin);
     WriteSensorField(kRegWindowWidth, iWidth * iBin);
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    WriteFpgaSize();
 }
 
 const HollyReadout& HollyCamera::Readout() const {
@@ -117,6 +109,7 @@ bool HollyCamera::SetHighSpeedMode(bool on) {
         return true;
     }
     Set16Bit();
+    ChooseClock();
     ReapplyTiming();
     SetOffset(iOffset);
     return true;
@@ -142,12 +135,6 @@ void HollyCamera::ChooseClock() {
     iCMOSClk = Readout().clockKHz;
     Log("SetCMOSClk", "set clk %d M!\n", iCMOSClk);
     WriteSensorReg8(kRegClock, IsHardwareBinActive() ? kClockBinned : kClockUnbinned);
-}
-
-void HollyCamera::ReapplyTiming() {
-    ChooseClock();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
 }
 
 int HollyCamera::FrameLines() const {
@@ -207,7 +194,7 @@ void HollyCamera::StartSensor() {
 
 void HollyCamera::RunLongExposure(LongExposure& exposure) {
     constexpr int kIdleStep = 4;
-    const bool idles = bDDRBuffer || bUSB3Host;
+    const bool idles = IdlesFpga();
     SetFPGABits(fpga::kSoftTrigger);
     exposure.LogWait();
     exposure.WaitAllBut(0, [&](int step) {

@@ -19,31 +19,25 @@ struct HollyEdition {
 
 class HollyCamera : public FpgaCamera {
 public:
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetOffset(int offset) override;
     // Switches under a running capture.
     bool SetHighSpeedMode(bool on) override;
-    bool SetHardwareBin(bool on) override { return SwitchHardwareBin2(on); }
+    bool SetHardwareBin(bool on) override { return SwitchHardwareBin(on); }
     bool SetExp(int64_t us, bool isAuto) override;
 
 protected:
     explicit HollyCamera(const HollyEdition& record);
 
 private:
-    bool AcceptsRegion(const Region& region) const override {
-        return AcceptsWithHardwareBin2(region);
-    }
+    bool InitSensorAndFpga() override;
     void ProgramRegion(const Region& region) override;
     void Cam_SetResolution();
     void Set16Bit();
-    bool IsHighSpeedReadout() const { return bHighSpeed && !b16Bit && !IsHardwareBinActive(); }
     const HollyReadout& Readout() const;
 
     void ChooseClock();
-    // Clock, line length and exposure.
-    void ReapplyTiming();
     void FollowLongExpMode();
     int FrameLines() const override;
     int ShutterFrameLines() const;

@@ -11,11 +11,7 @@ LarchCamera::LarchCamera(const LarchEdition& record)
     iPkgMin = 1100;
 }
 
-bool LarchCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool LarchCamera::InitSensorAndFpga() {
     WriteSensorTable8(edition.initTable);
     WriteSensorTable8(edition.modeTable);
     larch_fpga::Reset(*this);
@@ -32,10 +28,6 @@ bool LarchCamera::InitCamera() {
     return true;
 }
 
-bool LarchCamera::AcceptsRegion(const Region& region) const {
-    return AcceptsWithHardwareBin2(region);
-}
-
 const LarchReadout& LarchCamera::Readout() const {
     if (IsHardwareBinActive()) {
         return edition.binned;
@@ -50,8 +42,7 @@ void LarchCamera::Cam_SetResolution() {
     WriteFPGAReg(fpga::kStartX.address, Readout().firstImageColumn);
     WriteFPGAReg(fpga::kStartY.address, Readout().firstImageLine);
     WriteWindowSize();
-    WriteFPGABytes(fpga::kHeight, Rows());
-    WriteFPGABytes(fpga::kWidth, Columns());
+    WriteFpgaSizeBytes();
 }
 
 void LarchCamera::Set16Bit() {
@@ -69,6 +60,11 @@ bool LarchCamera::SetGain(int gain, bool isAuto) {
     StoreGain(gain, isAuto);
     WriteSensorField(kRegCoarseGain, iGain / 3);
     return true;
+}
+
+bool LarchCamera::SetWB(int red, int blue, bool isAuto) {
+    StoreWB(red, blue, isAuto);
+    return larch_fpga::WriteRedAndBlueGains(*this);
 }
 
 void LarchCamera::ChooseClock() {

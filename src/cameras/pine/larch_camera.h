@@ -36,20 +36,17 @@ struct LarchEdition {
 
 class LarchCamera : public PineMapCamera {
 public:
-    bool InitCamera() override;
     bool SetGain(int gain, bool isAuto) override;
-    bool SetHardwareBin(bool on) override { return SwitchHardwareBin2(on); }
+    bool SetHardwareBin(bool on) override { return SwitchHardwareBin(on); }
     bool SetDDRBuffer(bool /*on*/) override { return false; }
-    bool SetWB(int red, int blue, bool isAuto) override {
-        return SetRedAndBlueGains(red, blue, isAuto);
-    }
+    bool SetWB(int red, int blue, bool isAuto) override;
     bool SetExp(int64_t us, bool isAuto) override;
 
 protected:
     explicit LarchCamera(const LarchEdition& record);
 
 private:
-    bool AcceptsRegion(const Region& region) const override;
+    bool InitSensorAndFpga() override;
     const LarchReadout& Readout() const;
     void Cam_SetResolution() override;
     void Set16Bit() override;

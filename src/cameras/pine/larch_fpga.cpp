@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cameras/common/timing.h"
+#include "cameras/common/fpga_camera.h"
 
 namespace oru::larch_fpga {
 namespace {
@@ -32,6 +32,13 @@ void TakeOverTiming(CCameraBase& camera) {
 void WriteFormat(CCameraBase& camera, bool fullDepthInput) {
     camera.WriteFPGAReg(fpga::kFormat, (fullDepthInput ? fpga::kFullDepthInput.mask : 0) |
                                            (camera.b16Bit ? fpga::kOutput16Bit.mask : 0));
+}
+
+bool WriteRedAndBlueGains(CCameraBase& camera) {
+    FpgaLatch latch(camera);
+    camera.WriteFPGAReg(fpga::kChannelGains.address, ChannelGain(camera.iWB_R));
+    camera.WriteFPGAReg(fpga::kChannelGains.address + 3, ChannelGain(camera.iWB_B));
+    return latch.Release();
 }
 
 void Run(CCameraBase& camera) {

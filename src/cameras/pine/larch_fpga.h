@@ -19,6 +19,8 @@ void Reset(CCameraBase& camera);
 // After a reset: the FPGA times the sensor, and holds back 8-bit output of 12-bit samples.
 void TakeOverTiming(CCameraBase& camera);
 void WriteFormat(CCameraBase& camera, bool fullDepthInput);
+// The stored white balance, to the first and the last channel gain alone.
+bool WriteRedAndBlueGains(CCameraBase& camera);
 // Lets frames out, in the mode that bLongExpMode names. Whoever changes that flag holds the bus
 // from then until this write, so that the capture thread cannot write the old mode back.
 void Run(CCameraBase& camera);

@@ -13,7 +13,6 @@ namespace {
 constexpr int kBlankLines = 43;
 constexpr int kFirstImageColumn = 96;
 constexpr int kFirstImageLine = 22;
-constexpr int64_t kLongExposureUs = 1'000'000;
 
 constexpr uint8_t kControlAtRest = fpga::kDrivesSync.mask | fpga::kOutputHeld.mask;
 constexpr uint8_t kLongExpBits = fpga::kLongExposure.mask | fpga::kTriggered.mask;
@@ -51,11 +50,7 @@ LindenCamera::LindenCamera(const ModelInfo& info)
     iPkgMin = kNormalMode.minLineClocks;
 }
 
-bool LindenCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool LindenCamera::InitSensorAndFpga() {
     WriteSensorTable8(g_LindenInitTable);
     larch_fpga::Reset(*this);
     bLongExpMode = false;  // its bits are gone; SetExp enters it again if need be
@@ -103,6 +98,7 @@ void LindenCamera::ProgramRegion(const Region& region) {
     iBandwidthConst = HostBandwidthConst();
     CentreWindow();
     Cam_SetResolution();
+    SetCMOSClk();
     ReapplyTiming();
 }
 
@@ -125,16 +121,11 @@ bool LindenCamera::SetStartPos(int x, int y) {
 void LindenCamera::Cam_SetResolution() {
     Log("Cam_SetResolution", "SetResolution!\n");
     const FpgaLatch latch(*this);
-    WriteFPGABytes(fpga::kHeight, Rows());
-    WriteFPGABytes(fpga::kWidth, Columns());
+    WriteFpgaSizeBytes();
 }
 
 bool LindenCamera::SetHighSpeedMode(bool on) {
-    bHighSpeed = on;
-    if (b16Bit) {
-        return true;
-    }
-    return WithCaptureStopped([&] {
+    return SwitchHighSpeed(on, [this] {
         InitSensorMode();
         ReapplyRegion();
     });
@@ -149,6 +140,11 @@ bool LindenCamera::SetGain(int gain, bool isAuto) {
     WriteSensorField(kRegGainTimingLess1, timing - 1);
     WriteSensorReg8(kRegDigitalGain, codes.digitalSteps);
     return true;
+}
+
+bool LindenCamera::SetWB(int red, int blue, bool isAuto) {
+    StoreWB(red, blue, isAuto);
+    return larch_fpga::WriteRedAndBlueGains(*this);
 }
 
 int LindenCamera::FrameLines() const {

@@ -12,24 +12,21 @@ struct ReadoutMode;
 
 class LindenCamera : public CroppedCamera {
 public:
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetHighSpeedMode(bool on) override;
     bool SetDDRBuffer(bool /*on*/) override { return false; }
-    bool SetWB(int red, int blue, bool isAuto) override {
-        return SetRedAndBlueGains(red, blue, isAuto);
-    }
+    bool SetWB(int red, int blue, bool isAuto) override;
     bool SetExp(int64_t us, bool isAuto) override;
 
 protected:
     explicit LindenCamera(const ModelInfo& info);
 
 private:
+    bool InitSensorAndFpga() override;
     void ProgramRegion(const Region& region) override;
     void InitSensorMode();
     void Cam_SetResolution();
-    bool IsHighSpeedReadout() const { return bHighSpeed && !b16Bit; }
     const linden::ReadoutMode& Mode() const;
 
     // This FPGA's control register is never read, only written whole.

@@ -6,7 +6,7 @@ namespace oru {
 
 class CCameraLindenColor final : public LindenCamera {
 public:
-    static constexpr ModelInfo kInfo{
+    static constexpr PlainEdition kEdition{{
         .name = {"CCameraLindenColor", "KYR ORULindenColor", "ORULindenColor", pid::kLindenColor},
         .iMaxWidth = 4072,
         .iMaxHeight = 3040,
@@ -20,10 +20,10 @@ public:
         .gain = {0, 450, 200},
         .offset = {0, 80, 8},
         .iAutoGainMax = 225,
-        .iCMOSClk = cropped::kClockKHz,
+        .iCMOSClk = kFixedClockKHz,
         .iPkg = 180,
-    };
-    CCameraLindenColor() : LindenCamera(kInfo) {}
+    }};
+    CCameraLindenColor() : LindenCamera(kEdition.info) {}
 };
 
 }  // namespace oru

@@ -16,7 +16,6 @@ constexpr int kMinLine12Bit = 225;
 constexpr int kMinLine10Bit = 155;
 constexpr int kMaxSensorFrameLines = 0xFFFFF;
 constexpr float kExtraExposureUs = 13.73F;  // beyond the programmed lines
-constexpr int64_t kLongExposureUs = 1'000'000;
 
 constexpr LinkTiming kLink{.minClock = 37'125, .usb3Const = 380'000, .usb3AutoPerc = 80};
 
@@ -33,15 +32,10 @@ Shutter MapleShutter(int64_t us, float lineUs, int frameLines, int frameTimeUs) 
 }  // namespace
 
 MapleCamera::MapleCamera(const ModelInfo& info) : FpgaCamera(info, kLink, larch_fpga::kCapture) {
-    iPkgMin = info.iPkg;
     iBandwidthConst = kLink.usb2Const;
 }
 
-bool MapleCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool MapleCamera::InitSensorAndFpga() {
     WriteSensorTable8(kInitTable);
     WriteSensorTable8(kStartUpTable);
     larch_fpga::Reset(*this);
@@ -51,8 +45,7 @@ bool MapleCamera::InitCamera() {
     LongExpOff();
 
     ReapplyImageControls();
-    iCMOSClk = model.iCMOSClk;
-    Log("SetCMOSClk", "set clk %d M!\n", iCMOSClk);
+    SetCMOSClk();
     StartTiming();
     return true;
 }
@@ -61,9 +54,7 @@ void MapleCamera::WriteFpgaStartValues() {
     const FpgaLatch latch(*this);
     WriteFPGABytes(fpga::kStartX, 0);
     WriteFPGABytes(fpga::kStartY, kFirstImageLine);
-    for (int channel = 0; channel < fpga::kChannelGains.bytes; ++channel) {
-        WriteFPGAReg(fpga::kChannelGains.address + channel, kUnityGain);
-    }
+    WriteFPGABytes(fpga::kChannelGains, kUnityGains);
 }
 
 void MapleCamera::ProgramRegion(const Region& region) {
@@ -71,8 +62,7 @@ void MapleCamera::ProgramRegion(const Region& region) {
     CentreWindow();
     Set16Bit();
     Cam_SetResolution();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
+    ReapplyTiming();
 }
 
 bool MapleCamera::SetStartPos(int x, int y) {
@@ -84,8 +74,7 @@ bool MapleCamera::SetStartPos(int x, int y) {
 }
 
 void MapleCamera::Cam_SetResolution() {
-    Log("Cam_SetResolution", "SetResolution! start pos x:%d y:%d iHeight:%d iWidth:%d \n", iStartX,
-        iStartY, Rows(), Columns());
+    LogWindow();
     const FpgaLatch latch(*this);
     SensorHold hold(*this, kRegHold);
     if (IsHighSpeedReadout()) {
@@ -98,8 +87,7 @@ void MapleCamera::Cam_SetResolution() {
     WriteSensorField(kRegWindowHeight, Rows());
     WriteSensorField(kRegWindowWidth, Columns());
     hold.Release();
-    WriteFPGABytes(fpga::kHeight, Rows());
-    WriteFPGABytes(fpga::kWidth, Columns());
+    WriteFpgaSizeBytes();
 }
 
 void MapleCamera::Set16Bit() {
@@ -112,6 +100,11 @@ void MapleCamera::Set16Bit() {
 
 bool MapleCamera::SetGain(int gain, bool isAuto) {
     return SetPlainGain(gain, isAuto, kRegHold, kRegGain);
+}
+
+bool MapleCamera::SetWB(int red, int blue, bool isAuto) {
+    StoreWB(red, blue, isAuto);
+    return larch_fpga::WriteRedAndBlueGains(*this);
 }
 
 bool MapleCamera::SetOffset(int offset) {
@@ -161,8 +154,7 @@ bool MapleCamera::SetExp(int64_t us, bool isAuto) {
     CalcMaxFPS();
     const Shutter shutter = MapleShutter(lExposure, LineTime(), FrameLines(), iFrameTimeUs);
     iExpReg = shutter.frameLines - shutter.startLine - 1;
-    Log("SetExp", "VMAX:0x%x SSH1:0X%x %2.2fus 1f:%d mode:%d timeus:%d\n", shutter.frameLines,
-        shutter.startLine, LineTime(), iFrameTimeUs, bLongExpMode, lExposure);
+    LogShutter(shutter.frameLines, shutter.startLine, LineTime());
 
     SensorHold hold(*this, kRegHold);
     SetFPGAVMAX(shutter.frameLines);

@@ -8,16 +8,13 @@ namespace oru {
 
 class MapleCamera : public FpgaCamera {
 public:
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetOffset(int offset) override;
     bool SetHighSpeedMode(bool on) override { return SwitchHighSpeedWithOffset(on); }
     bool SetHardwareBin(bool /*on*/) override { return false; }
     bool SetDDRBuffer(bool /*on*/) override { return false; }
-    bool SetWB(int red, int blue, bool isAuto) override {
-        return SetRedAndBlueGains(red, blue, isAuto);
-    }
+    bool SetWB(int red, int blue, bool isAuto) override;
     bool SetExp(int64_t us, bool isAuto) override;
     float GetSensorTempInside() override;
 
@@ -25,11 +22,11 @@ protected:
     explicit MapleCamera(const ModelInfo& info);
 
 private:
+    bool InitSensorAndFpga() override;
     void WriteFpgaStartValues();
     void ProgramRegion(const Region& region) override;
     void Cam_SetResolution();
     void Set16Bit();
-    bool IsHighSpeedReadout() const { return bHighSpeed && !b16Bit; }
     void SwitchLongExpMode(bool on);
     void WriteLongExposureSet(int frameLines);
 

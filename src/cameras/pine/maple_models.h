@@ -6,7 +6,7 @@ namespace oru {
 
 class CCameraMapleColor final : public MapleCamera {
 public:
-    static constexpr ModelInfo kInfo{
+    static constexpr PlainEdition kEdition{{
         .name = {"CCameraMapleColor", "KYR ORUMapleColor", "ORUMapleColor", pid::kMapleColor},
         .iMaxWidth = 2064,
         .iMaxHeight = 1544,
@@ -22,8 +22,8 @@ public:
         .iCMOSClk = 37'125,
         .iPkg = 1440,
         .iFPSPercUSB3 = 80,
-    };
-    CCameraMapleColor() : MapleCamera(kInfo) {}
+    }};
+    CCameraMapleColor() : MapleCamera(kEdition.info) {}
 };
 
 }  // namespace oru

@@ -27,27 +27,18 @@ PineCamera::PineCamera(const PineEdition& record)
     iPkgMin = 1100;
 }
 
-bool PineCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool PineCamera::InitSensorAndFpga() {
     WriteSensorTable8(edition.sensor.initTable);
     WriteSensorTable8(edition.sensor.clockTable);
     WriteSensorTable8(kModeTable);
     ResetFpga();
     LongExpOff();
     WriteSensorTable8(kSlaveModeTable);
-    if (model.hasFrameBuffer && !FPGADDRTest()) {
+    if (!TestAndSetUpFpga()) {
         return false;
     }
-
-    SetFPGABits(fpga::kDrivesSync);
-    SetFPGABits(fpga::kOutputHeld);
-    SetFPGABits(fpga::kBufferBypassed, !bDDRBuffer);
-    for (int pass = 0; pass < 2; ++pass) {
-        UpdateFPGAReg(fpga::kFormat, fpga::kOutput16Bit.mask, fpga::kFullDepthInput.mask);
-    }
+    // These cameras are told their format a second time.
+    UpdateFPGAReg(fpga::kFormat, fpga::kOutput16Bit.mask, fpga::kFullDepthInput.mask);
     WriteUnityChannelGains();
     WriteFPGAReg(kFpgaSensorInterface, 4);
     StartCooling();
@@ -66,8 +57,7 @@ void PineCamera::Cam_SetResolution() {
     SetFPGAStartX(0);
     SetFPGAStartY(kFirstImageLine);
     WriteWindowSize();
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    WriteFpgaSize();
 }
 
 void PineCamera::Set16Bit() {

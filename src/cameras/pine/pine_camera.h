@@ -22,7 +22,6 @@ struct PineEdition {
 
 class PineCamera : public PineMapCamera {
 public:
-    bool InitCamera() override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetExp(int64_t us, bool isAuto) override;
 
@@ -30,6 +29,7 @@ protected:
     explicit PineCamera(const PineEdition& record);
 
 private:
+    bool InitSensorAndFpga() override;
     void Cam_SetResolution() override;
     void Set16Bit() override;
     void ChooseClock() override;

@@ -15,7 +15,7 @@ void PineMapCamera::ProgramRegion(const Region& region) {
     CentreWindow();
     Set16Bit();
     Cam_SetResolution();
-    ReapplyTiming();
+    ReapplyClockAndTiming();
 }
 
 bool PineMapCamera::SetStartPos(int x, int y) {
@@ -38,7 +38,7 @@ bool PineMapCamera::SetHighSpeedMode(bool on) {
         return true;
     }
     Set16Bit();
-    ReapplyTiming();
+    ReapplyClockAndTiming();
     SetOffset(iOffset);
     return true;
 }
@@ -70,10 +70,9 @@ void PineMapCamera::SetCMOSClk(const PineClock& clock, uint8_t rate) {
     iCMOSClk = clock.kHz;
 }
 
-void PineMapCamera::ReapplyTiming() {
+void PineMapCamera::ReapplyClockAndTiming() {
     ChooseClock();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
+    ReapplyTiming();
 }
 
 Shutter PineMapCamera::ShutterFor(int64_t us, int firstLine, int stretchedLine) const {
@@ -95,8 +94,7 @@ bool PineMapCamera::WriteShutter(const Shutter& shutter) {
 
 bool PineMapCamera::ProgramShutter(int firstLine) {
     const Shutter shutter = ShutterFor(lExposure, firstLine, 0);
-    Log("SetExp", "VMAX:0x%x SSH1:0X%x %2.2fus 1f:%d mode:%d timeus:%d\n", shutter.frameLines,
-        shutter.startLine, LineTime(), iFrameTimeUs, bLongExpMode, lExposure);
+    LogShutter(shutter.frameLines, shutter.startLine, LineTime());
     return WriteShutter(shutter);
 }
 

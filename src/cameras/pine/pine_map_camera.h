@@ -20,8 +20,6 @@ public:
     bool SetHighSpeedMode(bool on) override;
 
 protected:
-    static constexpr int64_t kLongExposureUs = 1'000'000;
-
     PineMapCamera(const ModelInfo& info, const LinkTiming& linkTiming,
                   const CaptureProfile& profile, const pine_map::WindowRegisters& windowRegisters);
 
@@ -31,10 +29,8 @@ protected:
     // The size of the window in sensor and FPGA.
     virtual void Cam_SetResolution() = 0;
     virtual void ChooseClock() = 0;
-    // Clock, line length and exposure.
-    virtual void ReapplyTiming();
+    virtual void ReapplyClockAndTiming();
 
-    bool IsHighSpeedReadout() const { return bHighSpeed && !b16Bit && !IsHardwareBinActive(); }
     void WriteWindowSize();
     // `rate` is the whole of the rate register. Nothing changes while the device is closed.
     void SetCMOSClk(const PineClock& clock, uint8_t rate);

@@ -19,15 +19,9 @@ constexpr int kHighGainThreshold = 60;
 }  // namespace
 
 RowanCamera::RowanCamera(const RowanEdition& record)
-    : PineMapCamera(record.info, {.usb3Const = 371'250}, {}, kRegWindow), edition(record) {
-    iPkgMin = kMinLine12Bit;
-}
+    : PineMapCamera(record.info, {.usb3Const = 371'250}, {}, kRegWindow), edition(record) {}
 
-bool RowanCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool RowanCamera::InitSensorAndFpga() {
     WriteSensorTable8(kInitTable);
     WriteSensorTable8(kModeTable);
     ResetFpga();
@@ -71,21 +65,11 @@ void RowanCamera::Cam_SetResolution() {
     SetFPGAStartX(kFirstImageColumn);
     SetFPGAStartY(kFirstImageLine);
     WriteWindowSize();
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
-}
-
-void RowanCamera::Set16Bit() {
-    WriteFpgaFormat(!IsHighSpeedReadout());
-    iBandwidthConst = HostBandwidthConst();
+    WriteFpgaSize();
 }
 
 bool RowanCamera::SetHighSpeedMode(bool on) {
-    bHighSpeed = on;
-    if (b16Bit) {
-        return true;
-    }
-    return WithCaptureStopped([&] {
+    return SwitchHighSpeed(on, [this] {
         InitSensorMode(iImgFormat);
         ReapplyRegion();
     });
@@ -95,20 +79,8 @@ bool RowanCamera::SetGain(int gain, bool isAuto) {
     return SetDualGain(gain, isAuto, kHighGainThreshold, kRegFineGain, 1);
 }
 
-void RowanCamera::ChooseClock() {
-    if (IsOpen()) {
-        iCMOSClk = model.iCMOSClk;
-        Log("SetCMOSClk", "set clk %d M!\n", iCMOSClk);
-    }
-}
-
 int RowanCamera::FrameLines() const {
     return Rows() + kBlankLines;
-}
-
-void RowanCamera::CalcFrameTime() {
-    iFrameTimeUs = Trunc(LineTime() * Single(FrameLines()));
-    CalcXferTime();
 }
 
 bool RowanCamera::SetExp(int64_t us, bool isAuto) {

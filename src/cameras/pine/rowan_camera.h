@@ -12,7 +12,6 @@ struct RowanEdition {
 
 class RowanCamera : public PineMapCamera {
 public:
-    bool InitCamera() override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetHighSpeedMode(bool on) override;
     bool SetExp(int64_t us, bool isAuto) override;
@@ -21,14 +20,15 @@ protected:
     explicit RowanCamera(const RowanEdition& record);
 
 private:
+    bool InitSensorAndFpga() override;
     void ProgramRegion(const Region& region) override;
     void InitSensorMode(ImgFormat format);
     void Cam_SetResolution() override;
-    void Set16Bit() override;
-    void ChooseClock() override;
+    void Set16Bit() override { FpgaCamera::Set16Bit(!IsHighSpeedReadout()); }
+    void ChooseClock() override { FpgaCamera::SetCMOSClk(); }
 
     int FrameLines() const override;
-    void CalcFrameTime() override;
+    void CalcFrameTime() override { CalcTimesFor(FrameLines()); }
 
     void StartSensor() override;
     void StopSensor() override;

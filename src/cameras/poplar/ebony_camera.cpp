@@ -14,7 +14,7 @@ namespace {
 constexpr int kBlankLines = 26;
 constexpr int kBorder = 8;         // columns and rows that the FPGA drops
 constexpr int kShutterMargin = 4;  // lines of a frame that are never exposed
-constexpr int64_t kLongExposureUs = 500'000;
+constexpr int64_t kEbonyLongExposureUs = 500'000;
 
 constexpr LinkTiming kLink{.usb3Const = 390'906,
                            .reportsRateBelowUs = std::numeric_limits<int>::max(),
@@ -31,14 +31,9 @@ constexpr uint8_t GainCode(int gain) {
 
 }  // namespace
 
-EbonyCamera::EbonyCamera(const ModelInfo& info)
-    : FixedClockCamera(info, kLink, kCapture, kBlankLines) {}
+EbonyCamera::EbonyCamera(const ModelInfo& info) : FpgaCamera(info, kLink, kCapture) {}
 
-bool EbonyCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool EbonyCamera::InitSensorAndFpga() {
     SleepMs(10);
     WriteSensorTable8(g_regEbonyInit);
     WriteSensorTable8(kAfterInitTable);
@@ -62,9 +57,16 @@ bool EbonyCamera::WriteFieldDownward(RegField field, uint32_t value) {
     return written;
 }
 
+void EbonyCamera::ProgramRegion(const Region& region) {
+    StoreRegion(region);
+    Set16Bit(true);
+    CentreWindow();
+    Cam_SetResolution();
+    ReapplyTiming();
+}
+
 void EbonyCamera::Cam_SetResolution() {
-    Log("Cam_SetResolution", "SetResolution! start pos x:%d y:%d iHeight:%d iWidth:%d \n", iStartX,
-        iStartY, Rows(), Columns());
+    LogWindow();
     WriteFieldDownward(kRegWindowHeight, Rows());
     WriteFieldDownward(kRegWindowWidth, Columns());
     SetFPGAWidth(Columns());
@@ -107,7 +109,7 @@ void EbonyCamera::SwitchLongExpMode(bool on) {
 
 bool EbonyCamera::SetExp(int64_t us, bool isAuto) {
     StoreExposure(us, isAuto);
-    const bool isLong = lExposure >= kLongExposureUs;
+    const bool isLong = lExposure >= kEbonyLongExposureUs;
     if (isLong != bLongExpMode) {
         SwitchLongExpMode(isLong);
     }
@@ -118,14 +120,17 @@ bool EbonyCamera::SetExp(int64_t us, bool isAuto) {
     const int frameLines = sensorUs <= iFrameTimeUs ? FrameLines() : wantedLines;
     const int lines = std::min(wantedLines, frameLines - kShutterMargin);
     iExpReg = frameLines - kShutterMargin;
-    Log("SetExp", "VMAX:0x%x SSH1:0X%x %2.2fus 1f:%d mode:%d timeus:%d\n", frameLines, lines,
-        LineTime(), iFrameTimeUs, bLongExpMode, lExposure);
+    LogShutter(frameLines, lines, LineTime());
 
     // For a long exposure the sensor's own frame and shutter both outlast the FPGA's frame.
     SetFPGAVMAX(frameLines);
     WriteFieldDownward(kRegFrameLines, isLong ? frameLines + 16 : frameLines);
     WriteFieldDownward(kRegExposure, 16 * (isLong ? frameLines + 26 : lines));
     return true;
+}
+
+int EbonyCamera::FrameLines() const {
+    return Rows() + kBlankLines;
 }
 
 void EbonyCamera::ProgramLineLength(int percent) {

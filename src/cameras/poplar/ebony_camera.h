@@ -1,13 +1,12 @@
 // The Ebony sensor: 1920 x 1080, colour, always behind a frame buffer.
 #pragma once
 
-#include "cameras/common/fixed_clock_camera.h"
+#include "cameras/common/fpga_camera.h"
 
 namespace oru {
 
-class EbonyCamera : public FixedClockCamera {
+class EbonyCamera : public FpgaCamera {
 public:
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetOffset(int offset) override;
@@ -20,14 +19,15 @@ protected:
     explicit EbonyCamera(const ModelInfo& info);
 
 private:
+    bool InitSensorAndFpga() override;
     // A field's low byte, at its last address, is written first.
     bool WriteFieldDownward(RegField field, uint32_t value);
-    void Cam_SetResolution() override;
-    void SetCMOSClk() override {}
+    void ProgramRegion(const Region& region) override;
+    void Cam_SetResolution();
     void SwitchLongExpMode(bool on);
 
+    int FrameLines() const override;
     void ProgramLineLength(int percent) override;
-    void CalcFrameTime() override { FpgaCamera::CalcFrameTime(); }
 
     void PrepareStream() override {}
     void StartSensor() override;

@@ -6,15 +6,9 @@ namespace oru {
 
 ModeTableCamera::ModeTableCamera(const ModeTableEdition& edition)
     : FpgaCamera(edition.info, {.usb3Const = edition.sensor.usb3Const}, {}),
-      sensor(edition.sensor) {
-    iPkgMin = sensor.normal.minLineClocks;
-}
+      sensor(edition.sensor) {}
 
-bool ModeTableCamera::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool ModeTableCamera::InitSensorAndFpga() {
     PowerUpSensor();
     ResetFpga();
     LongExpOff();
@@ -30,13 +24,6 @@ bool ModeTableCamera::InitCamera() {
     InitSensorMode();
     StartTiming();
     return true;
-}
-
-void ModeTableCamera::SetCMOSClk() {
-    if (IsOpen()) {
-        Log("SetCMOSClk", "set clk %d M!\n", kClockKHz);
-        iCMOSClk = kClockKHz;
-    }
 }
 
 const SensorMode& ModeTableCamera::Mode() const {
@@ -55,29 +42,15 @@ bool ModeTableCamera::SetHighSpeedMode(bool on) {
         bHighSpeed = on;
         return true;
     }
-    return SwitchMode(bHighSpeed, on);
-}
-
-bool ModeTableCamera::SetHardwareBin(bool on) {
-    if (!SensorCanBin(iBin)) {
-        bHardwareBin = on;
-        return true;
-    }
-    return (!on || FitsSensorBin(iWidth, iHeight)) && SwitchMode(bHardwareBin, on);
-}
-
-bool ModeTableCamera::SwitchMode(Shared<bool>& flag, bool on) {
     return WithCaptureStopped([&] {
-        flag = on;
+        bHighSpeed = on;
         InitSensorMode();
         ReapplyRegion();
     });
 }
 
-bool ModeTableCamera::AcceptsRegion(const Region& region) const {
-    const bool sensorBins = bHardwareBin && SensorCanBin(region.bin);
-    return FpgaCamera::AcceptsRegion(region) &&
-           (!sensorBins || FitsSensorBin(region.width, region.height));
+bool ModeTableCamera::SetHardwareBin(bool on) {
+    return SwitchHardwareBin(on, [this] { InitSensorMode(); });
 }
 
 void ModeTableCamera::LogRegion() const {
@@ -90,22 +63,11 @@ void ModeTableCamera::ProgramWindowAndTiming() {
     Set16Bit();
     Cam_SetResolution();
     SetCMOSClk();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
-}
-
-void ModeTableCamera::Set16Bit() {
-    WriteFpgaFormat(Mode().fullDepth);
-    iBandwidthConst = HostBandwidthConst();
+    ReapplyTiming();
 }
 
 int ModeTableCamera::FrameLines() const {
     return Rows() + Mode().blankLines;
-}
-
-void ModeTableCamera::CalcFrameTime() {
-    iFrameTimeUs = Trunc(LineTime() * Single(FrameLines()));
-    CalcXferTime();
 }
 
 int ModeTableCamera::ShutterStart(int lines) const {
@@ -126,13 +88,10 @@ bool ModeTableCamera::SetExp(int64_t us, bool isAuto) {
     BeginSetExp(us, isAuto);
 
     const ShutterRule& rule = sensor.shutter;
-    const bool fpgaTimesRest = bLongExpMode && model.hasFrameBuffer;
-    const Shutter shutter = ShutterFor(
-        fpgaTimesRest ? int64_t{iFrameTimeUs} + rule.longExposureExtraUs : lExposure.Get());
+    const Shutter shutter = ShutterFor(SensorExposureUs(rule.longExposureExtraUs));
     iExpReg = shutter.frameLines - shutter.startLine - rule.margin;
     const int linePeriods = shutter.frameLines * Mode().periodsPerLine;
-    Log("SetExp", "VMAX:0x%x SSH1:0X%x %2.2fus 1f:%d mode:%d timeus:%d\n", linePeriods,
-        shutter.startLine, LineTime(), iFrameTimeUs, bLongExpMode, lExposure);
+    LogShutter(linePeriods, shutter.startLine, LineTime());
     SetFPGAVMAX(linePeriods);
 
     const int value = std::max(shutter.startLine / Mode().shutterStep, rule.minValue);

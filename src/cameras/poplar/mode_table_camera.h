@@ -24,6 +24,15 @@ struct SensorMode {
     bool sendsWholeRows = false;  // on a sensor that otherwise crops the columns itself
 };
 
+// A mode that has the geometry of `normal`, with fewer bits and a shorter line.
+constexpr SensorMode HighSpeedOf(SensorMode normal, std::span<const RegTableRow> table,
+                                 int minLineClocks) {
+    normal.table = table;
+    normal.fullDepth = false;
+    normal.minLineClocks = minLineClocks;
+    return normal;
+}
+
 struct ShutterRule {
     RegField reg;
     int margin = 0;           // lines between the exposure's start and either end of the frame
@@ -50,9 +59,6 @@ struct ModeTableEdition {
 
 class ModeTableCamera : public FpgaCamera {
 public:
-    static constexpr int kClockKHz = 20000;
-
-    bool InitCamera() override;
     bool SetHighSpeedMode(bool on) override;
     bool SetHardwareBin(bool on) override;
     bool SetExp(int64_t us, bool isAuto) override;
@@ -64,10 +70,11 @@ protected:
     const SensorMode& Mode() const;
     int SensorBin() const { return GetGeometry().sensorBin; }
 
+    bool InitSensorAndFpga() override;
     virtual void PowerUpSensor() = 0;
     virtual void FinishFpgaSetUp() {}
     virtual void InitSensorMode() = 0;
-    virtual void Set16Bit();
+    virtual void Set16Bit() { FpgaCamera::Set16Bit(Mode().fullDepth); }
     virtual void Cam_SetResolution() = 0;
     // For an exposure of `lines` lines that fits into the frame.
     virtual int ShutterStart(int lines) const;
@@ -87,13 +94,8 @@ protected:
     const ModeTableSensor& sensor;
 
 private:
-    bool AcceptsRegion(const Region& region) const override;
-    bool SensorCanBin(int bin) const { return model.sensorBins.at(bin - 1) > 1; }
-    bool SwitchMode(Shared<bool>& flag, bool on);
-    void SetCMOSClk();
-
     int LinePeriodsPerFrame() const override { return FrameLines() * Mode().periodsPerLine; }
-    void CalcFrameTime() override;
+    void CalcFrameTime() override { CalcTimesFor(FrameLines()); }
     Shutter ShutterFor(int64_t exposureUs) const;
 };
 

@@ -66,8 +66,7 @@ void OakCamera::Cam_SetResolution() {
     Log("Cam_SetResolution", "SetResolution!\n");
     Log("Cam_SetResolution", "SetResolution, height:%d  width:%d !\n", Rows(), Columns());
     WriteSensorField(kRegWindowHeight, Rows());
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    WriteFpgaSize();
 }
 
 bool OakCamera::SetGain(int gain, bool isAuto) {

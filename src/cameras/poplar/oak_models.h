@@ -22,7 +22,7 @@ constexpr ModeTableEdition kOak{
             .gain = {0, 480, 200},
             .offset = {0, 240, 1},
             .iAutoGainMax = 240,
-            .iCMOSClk = ModeTableCamera::kClockKHz,
+            .iCMOSClk = kFixedClockKHz,
             .iPkg = 255,
         },
     .sensor =

@@ -29,15 +29,10 @@ PoplarBase::PoplarBase(const PoplarEdition& edition)
     : FpgaCamera(edition.info, {.usb3Const = edition.sensor.usb3Const, .usb3AutoPerc = 80},
                  ProfileOf(edition.sensor)),
       sensor(edition.sensor) {
-    iPkgMin = sensor.normal.minLineClocks;
     iBandwidthConst = link.usb2Const;
 }
 
-bool PoplarBase::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool PoplarBase::InitSensorAndFpga() {
     WriteSensorTable8(kPreambleTable);
     WriteSensorTable8(sensor.initTable);
     ResetFpga();
@@ -48,8 +43,8 @@ bool PoplarBase::InitCamera() {
     StartCooling();
 
     ReapplyImageControls();
-    Set16Bit();
-    Log("SetCMOSClk", "set clk %d M!\n", kClockKHz);
+    Set16Bit(IsFullDepthInput());
+    SetCMOSClk();
     if (!model.hasFrameBuffer && !bUSB3Host) {
         iLongExpThresholdUs = kSlowLinkLongExposureUs;
         iPkgMax = kSlowLinkMaxLineClocks;
@@ -61,15 +56,10 @@ bool PoplarBase::InitCamera() {
 }
 
 void PoplarBase::InitSensorMode() {
-    const PoplarMode& mode = IsHighSpeedReadout() ? sensor.highSpeed : sensor.normal;
+    const PoplarMode& mode = UsesHighSpeedMode() ? sensor.highSpeed : sensor.normal;
     iPkgMin = mode.minLineClocks;
     const SensorHold hold(*this, kRegHold);
     WriteSensorTable8(mode.table);
-}
-
-void PoplarBase::Set16Bit() {
-    WriteFpgaFormat(IsFullDepthInput());
-    iBandwidthConst = HostBandwidthConst();
 }
 
 bool PoplarBase::SetHighSpeedMode(bool on) {
@@ -87,10 +77,9 @@ void PoplarBase::ProgramRegion(const Region& region) {
         InitSensorMode();
     }
     CentreWindow();
-    Set16Bit();
+    Set16Bit(IsFullDepthInput());
     Cam_SetResolution();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
+    ReapplyTiming();
 }
 
 bool PoplarBase::SetStartPos(int x, int y) {
@@ -101,13 +90,11 @@ bool PoplarBase::SetStartPos(int x, int y) {
 }
 
 void PoplarBase::Cam_SetResolution() {
-    Log("Cam_SetResolution", "SetResolution! start pos x:%d y:%d iHeight:%d iWidth:%d \n", iStartX,
-        iStartY, Rows(), Columns());
+    LogWindow();
     Log("Cam_SetResolution", "Crop Write_Vsize:%d, Y_Out_Size:%d.\n", Rows() + kWriteExtraRows,
         Rows() + kOutputExtraRows);
     WriteWindowSize();
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    WriteFpgaSize();
 }
 
 void PoplarBase::WriteFrameHeights() {
@@ -153,10 +140,7 @@ void PoplarBase::RunLongExposure(LongExposure& exposure) {
     } else {
         RestSensor(exposure);
     }
-    if (IdlesFpga()) {
-        ClearFPGABits(fpga::kLongExpIdle);
-    }
-    ClearFPGABits(fpga::kSoftTrigger);
+    EndIdleExposure();
 }
 
 void PoplarBase::RestSensor(LongExposure& exposure) {

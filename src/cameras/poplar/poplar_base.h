@@ -39,9 +39,6 @@ struct PoplarEdition {
 
 class PoplarBase : public FpgaCamera {
 public:
-    static constexpr int kClockKHz = 20000;
-
-    bool InitCamera() override;
     bool SetStartPos(int x, int y) override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetOffset(int offset) override;
@@ -51,7 +48,7 @@ public:
 protected:
     explicit PoplarBase(const PoplarEdition& edition);
 
-    virtual bool IsHighSpeedReadout() const = 0;
+    virtual bool UsesHighSpeedMode() const = 0;
     virtual bool IsFullDepthInput() const = 0;
     // Stores the window's start and programs the crop.
     virtual void MoveWindow(int x, int y) = 0;
@@ -68,16 +65,16 @@ protected:
     int FrameLines() const override;
 
 private:
+    bool InitSensorAndFpga() override;
     void ProgramRegion(const Region& region) override;
     void InitSensorMode();
-    void Set16Bit();
     void Cam_SetResolution();
 
     // poplar_timing.cpp
     void ProgramLineLength(int percent) override;
     void CalcFrameTime() override;
     void CalcMaxFPS() override;
-    void FollowLongExpThreshold();
+    void FollowLongExpMode();
     Shutter ShutterFor(int64_t exposureUs) const;
 
     void StartSensor() override;
@@ -86,7 +83,7 @@ private:
     void RestSensor(LongExposure& exposure);
 
     const PoplarSensor& sensor;
-    int64_t iLongExpThresholdUs = 1'000'000;
+    int64_t iLongExpThresholdUs = kLongExposureUs;
     int iPkgMax = kMaxLineClocks;
 };
 

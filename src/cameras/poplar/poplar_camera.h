@@ -13,7 +13,7 @@ protected:
     using PoplarBase::PoplarBase;
 
 private:
-    bool IsHighSpeedReadout() const override { return bHighSpeed && !b16Bit; }
+    bool UsesHighSpeedMode() const override { return IsHighSpeedReadout(); }
     bool IsFullDepthInput() const override { return !IsHighSpeedReadout(); }
     void MoveWindow(int x, int y) override;
     void WriteWindowSize() override;
@@ -27,7 +27,7 @@ protected:
     using PoplarBase::PoplarBase;
 
 private:
-    bool IsHighSpeedReadout() const override { return bHighSpeed; }
+    bool UsesHighSpeedMode() const override { return bHighSpeed; }
     bool IsFullDepthInput() const override { return !bHighSpeed && !b16Bit; }
     void MoveWindow(int x, int y) override;
     void WriteWindowSize() override;

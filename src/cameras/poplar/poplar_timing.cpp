@@ -78,7 +78,7 @@ void PoplarBase::CalcMaxFPS() {
         fMaxFPS, iPkg);
 }
 
-void PoplarBase::FollowLongExpThreshold() {
+void PoplarBase::FollowLongExpMode() {
     if (lExposure >= iLongExpThresholdUs && !bLongExpMode) {
         EnterLongExpMode({fpga::kTriggered, fpga::kLongExposure});
     } else if (lExposure < iLongExpThresholdUs && bLongExpMode) {
@@ -97,12 +97,10 @@ Shutter PoplarBase::ShutterFor(int64_t exposureUs) const {
 
 bool PoplarBase::SetExp(int64_t us, bool isAuto) {
     StoreExposure(us, isAuto);
-    FollowLongExpThreshold();
+    FollowLongExpMode();
     CalcMaxFPS();
 
-    const bool fpgaTimesRest = bLongExpMode && model.hasFrameBuffer;
-    const Shutter shutter = ShutterFor(
-        fpgaTimesRest ? int64_t{iFrameTimeUs} + sensor.longExposureExtraUs : lExposure.Get());
+    const Shutter shutter = ShutterFor(SensorExposureUs(sensor.longExposureExtraUs));
     const uint32_t blanking = bLongExpMode
                                   ? LongExposureBlanking(shutter.frameLines, sensor.unblankedLines)
                                   : kShortExposureBlanking;

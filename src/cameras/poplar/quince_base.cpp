@@ -30,15 +30,9 @@ const QuinceMode& ModeFor(const QuinceSensor& sensor, bool sensorBins, bool high
 QuinceBase::QuinceBase(const QuinceEdition& edition)
     : FpgaCamera(edition.info, {.usb3Const = 381'000}, {}),
       sensor(edition.sensor),
-      mode(&StartMode(sensor)) {
-    iPkgMin = mode->minLineClocks;
-}
+      mode(&StartMode(sensor)) {}
 
-bool QuinceBase::InitCamera() {
-    if (!BeginInit()) {
-        return false;
-    }
-    GetFPGAVer();
+bool QuinceBase::InitSensorAndFpga() {
     PowerUpSensor();
     ResetFpga();
     LongExpOff();
@@ -62,11 +56,6 @@ void QuinceBase::PowerUpSensor() {
     WriteSensorReg8(kRegMasterStop, 1);
     WriteSensorTable8(StartMode(sensor).table);
     WriteSensorTable8(StartMode(sensor).depthTable);
-}
-
-// The clock is fixed, and no register selects it.
-void QuinceBase::SetCMOSClk() {
-    Log("SetCMOSClk", "set clk %d M!\n", kClockKHz);
 }
 
 void QuinceBase::InitSensorMode() {
@@ -93,22 +82,15 @@ void QuinceBase::ProgramRegion(const Region& region) {
     Log("SetResolution", "SetResolution: sPx:%d, sPy:%d, w:%d, h:%d, bin:%d \n", iStartX, iStartY,
         iWidth, iHeight, iBin);
     PlaceWindow();
-    Set16Bit();
+    Set16Bit(!bHighSpeed);
     Cam_SetResolution();
     SetCMOSClk();
-    SetFPSPerc(iBandwidthPerc, bAutoFPS);
-    SetExp(lExposure, bAutoExp);
-}
-
-void QuinceBase::Set16Bit() {
-    WriteFpgaFormat(!bHighSpeed);
-    iBandwidthConst = HostBandwidthConst();
+    ReapplyTiming();
 }
 
 void QuinceBase::Cam_SetResolution() {
     WriteWindowSize();
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    WriteFpgaSize();
 }
 
 void QuinceBase::WriteFpgaStart(int column) {
@@ -177,14 +159,11 @@ Shutter QuinceBase::ShutterFor(int64_t exposureUs) const {
 bool QuinceBase::SetExp(int64_t us, bool isAuto) {
     BeginSetExp(us, isAuto);
 
-    const bool fpgaTimesRest = bLongExpMode && model.hasFrameBuffer;
-    const Shutter shutter =
-        ShutterFor(fpgaTimesRest ? int64_t{iFrameTimeUs} + kLongExposureExtraUs : lExposure.Get());
+    const Shutter shutter = ShutterFor(SensorExposureUs(kLongExposureExtraUs));
     const int frameLines = shutter.frameLines * sensor.linesPerRow;
     const int startLine = shutter.startLine * sensor.linesPerRow;
     iExpReg = frameLines - startLine - kShutterMargin;
-    Log("SetExp", "VMAX:0x%x SSH1:0X%x %2.2fus 1f:%d mode:%d timeus:%d\n", frameLines, startLine,
-        RowTime(), iFrameTimeUs, bLongExpMode, lExposure);
+    LogShutter(frameLines, startLine, RowTime());
     SetFPGAVMAX(frameLines);
     Log("SetExp", "SSH1:0X%x \n", startLine);
 

@@ -41,9 +41,6 @@ struct QuinceEdition {
 
 class QuinceBase : public FpgaCamera {
 public:
-    static constexpr int kClockKHz = 20000;
-
-    bool InitCamera() override;
     bool SetGain(int gain, bool isAuto) override;
     bool SetOffset(int offset) override;
     // Only stores the flag, for the next change of region.
@@ -69,10 +66,9 @@ protected:
     int ExtraRows() const { return mode->iVMAXExtraRows; }
 
 private:
+    bool InitSensorAndFpga() override;
     void PowerUpSensor();
-    void SetCMOSClk();
     void ProgramRegion(const Region& region) override;
-    void Set16Bit();
     void Cam_SetResolution();
 
     int FrameLines() const override { return Rows() + ExtraRows(); }

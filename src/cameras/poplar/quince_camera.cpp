@@ -107,7 +107,7 @@ void TeakCamera::WriteWindowSize() {
 }
 
 bool WalnutCamera::SetHardwareBin(bool on) {
-    return SwitchHardwareBin2(on, [this] { InitSensorMode(); });
+    return SwitchHardwareBin(on, [this] { InitSensorMode(); });
 }
 
 bool WalnutCamera::SetStartPos(int x, int y) {

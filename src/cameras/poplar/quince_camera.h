@@ -53,9 +53,6 @@ protected:
     using QuinceBase::QuinceBase;
 
 private:
-    bool AcceptsRegion(const Region& region) const override {
-        return AcceptsWithHardwareBin2(region);
-    }
     void WriteWindowSize() override;
     int ShutterFrameLines() const override { return SensorRows() + ExtraRows(); }
     // While it bins, the sensor is programmed for twice the image's height, at bin 4 as at bin 2.

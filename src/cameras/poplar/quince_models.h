@@ -21,7 +21,7 @@ constexpr QuinceEdition kQuince{
             .gain = {0, 600, 200},
             .offset = {0, 100, 1},
             .iAutoGainMax = 300,
-            .iCMOSClk = QuinceBase::kClockKHz,
+            .iCMOSClk = kFixedClockKHz,
             .iPkg = 213,
         },
     .sensor =
@@ -50,7 +50,7 @@ constexpr QuinceEdition kSumac{
             .gain = {0, 720, 200},
             .offset = {0, 200, 1},
             .iAutoGainMax = 360,
-            .iCMOSClk = QuinceBase::kClockKHz,
+            .iCMOSClk = kFixedClockKHz,
             .iPkg = 404,
         },
     .sensor =
@@ -84,7 +84,7 @@ constexpr QuinceEdition kTeak{
             .gain = {0, 720, 200},
             .offset = {0, 200, 1},
             .iAutoGainMax = 360,
-            .iCMOSClk = QuinceBase::kClockKHz,
+            .iCMOSClk = kFixedClockKHz,
             .iPkg = 155,
         },
     .sensor =
@@ -120,7 +120,7 @@ constexpr QuinceEdition kWalnut{
             .gain = {0, 720, 200},
             .offset = {0, 200, 1},
             .iAutoGainMax = 360,
-            .iCMOSClk = QuinceBase::kClockKHz,
+            .iCMOSClk = kFixedClockKHz,
             .iPkg = 310,
         },
     .sensor =

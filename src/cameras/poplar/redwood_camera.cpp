@@ -62,8 +62,7 @@ void RedwoodCamera::Cam_SetResolution() {
     WriteSensorReg8(regs.widthMode, wholeRows ? 0 : 4);
     WriteSensorField(regs.windowHeight, Rows() + (wholeRows ? 2 : 0));
     WriteSensorField(regs.windowWidth, Columns() + kLeadingColumns);
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    WriteFpgaSize();
 }
 
 bool RedwoodCamera::SetGain(int gain, bool isAuto) {

@@ -11,8 +11,8 @@ SyncedCamera::SyncedCamera(const ModeTableEdition& edition,
                            std::span<const RegTableRow> commonTable, int firstRestStep)
     : ModeTableCamera(edition), modeCommonTable(commonTable), restStep(firstRestStep) {}
 
-bool SyncedCamera::InitCamera() {
-    if (!ModeTableCamera::InitCamera()) {
+bool SyncedCamera::InitSensorAndFpga() {
+    if (!ModeTableCamera::InitSensorAndFpga()) {
         return false;
     }
     StopSensor();

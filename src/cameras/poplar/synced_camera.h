@@ -11,8 +11,6 @@ public:
     // The lowest drive code of the coolers that the FPGA drives.
     static constexpr int kLowestCoolerCode = 20;
 
-    bool InitCamera() override;
-
 protected:
     // `commonTable` goes before the table of every mode. The sensor begins to rest at step
     // `firstRestStep` of a long exposure.
@@ -27,6 +25,7 @@ protected:
     virtual void ResumeSensor() = 0;  // takes 100 ms
 
 private:
+    bool InitSensorAndFpga() override;
     void FinishFpgaSetUp() override { ClearFPGABits(fpga::kClearedAtStart); }
     void InitSensorMode() override;
     void ProgramRegion(const Region& region) override;
@@ -38,6 +37,20 @@ private:
     const std::span<const RegTableRow> modeCommonTable;
     const int restStep;
 };
+
+// Completes a sensor's own constants with those of the large cameras whose FPGA drives the cooler.
+constexpr ModelInfo FpgaCooledInfo(ModelInfo info) {
+    info.ucBins = {1, 2, 3, 4};
+    info.bHasST4 = false;
+    info.hasFrameBuffer = true;
+    info.iCoolerFPGA = 1;
+    info.iHeaterType = 2;
+    info.bCapHardwareBin = true;
+    info.bCapHighSpeed = true;
+    info.bCapAntiDew = true;
+    info.iCMOSClk = kFixedClockKHz;
+    return info;
+}
 
 // A sensor's power register, where it has one.
 constexpr uint8_t kSensorPowerOn = 0x01;

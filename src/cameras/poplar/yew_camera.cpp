@@ -40,8 +40,7 @@ void YewCamera::Cam_SetResolution() {
     WriteSensorField(kRegWindowWidth, Columns());
     WriteFpgaFrameSize();
     WriteSensorField(kRegWindowHeight, Rows() + (SensorBin() == 3 ? 5 : 2));
-    SetFPGAHeight(Rows());
-    SetFPGAWidth(Columns());
+    WriteFpgaSize();
 }
 
 bool YewCamera::SetGain(int gain, bool isAuto) {

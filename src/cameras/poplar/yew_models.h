@@ -24,7 +24,7 @@ constexpr ModeTableEdition kYew{
             .gain = {0, 600, 200},
             .offset = {0, 100, 1},
             .iAutoGainMax = 300,
-            .iCMOSClk = ModeTableCamera::kClockKHz,
+            .iCMOSClk = kFixedClockKHz,
             .iPkg = 330,
         },
     .sensor =
