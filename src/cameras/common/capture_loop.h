@@ -3,8 +3,10 @@
 
 #include <limits>
 
+#include "cameras/common/bandwidth_governor.h"
 #include "cameras/common/capture_steps.h"
 #include "cameras/common/chunk_reader.h"
+#include "cameras/common/long_exposure.h"
 #include "core/camera_base.h"
 
 namespace oru {
@@ -33,12 +35,6 @@ struct CaptureProfile {
 
     bool lowersBandwidth = true;
     int lowersOnlyBelowWaitMs = std::numeric_limits<int>::max();
-};
-
-// For sensors whose chunks follow each other closely, so that a late one means a lost frame.
-constexpr CaptureProfile kShortWaitCapture{
-    .waits = {.rule = ChunkWaits::Rule::kCapped, .ms = 100, .abortsOnFailure = true},
-    .longWaits = {.rule = ChunkWaits::Rule::kFixed, .ms = 200, .abortsOnFailure = true},
 };
 
 // The sensor's part in the loops. All of it runs on the capture thread and without the control

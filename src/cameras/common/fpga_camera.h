@@ -32,9 +32,7 @@ struct LinkTiming {
     // The bandwidth constants, in tens of bytes per second for each percent.
     int usb3Const = 0;
     int usb2Const = 43272;
-    // The percentage that an automatic bandwidth starts from.
-    int usb3AutoPerc = 100;
-    int usb2AutoPerc = 80;
+    int usb3AutoPerc = 100;  // where an automatic bandwidth starts on a USB 3 host
     bool logsUnlimitedLine = false;
     int reportsRateBelowUs = 100'000;  // CalcMaxFPS skips longer exposures
     bool reportsFrameTime = false;     // in the line that CalcMaxFPS logs
@@ -193,8 +191,10 @@ protected:
     int iBandwidthConst;            // that of a USB 3 host until the model learns better
 
 private:
+    static constexpr int kUsb2AutoPerc = 80;
+
     bool SensorCanBin(int bin) const { return model.sensorBins.at(bin - 1) > 1; }
-    int AutoBandwidthPerc() const { return bUSB3Host ? link.usb3AutoPerc : link.usb2AutoPerc; }
+    int AutoBandwidthPerc() const { return bUSB3Host ? link.usb3AutoPerc : kUsb2AutoPerc; }
 };
 
 }  // namespace oru

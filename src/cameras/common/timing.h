@@ -2,7 +2,6 @@
 // operations decides the last digit of what reaches the registers.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -61,17 +60,5 @@ struct Shutter {
     int frameLines;
     int startLine;
 };
-
-// For a sensor that exposes `extraUs` beyond the programmed lines and counts them in 20 bits. A
-// frame that the exposure lengthens is exposed from line 0.
-constexpr Shutter ShutterWithExtraTime(int64_t us, float lineUs, float extraUs, int frameLines,
-                                       int frameTimeUs) {
-    constexpr int kMaxSensorFrameLines = 0xFFFFF;
-    const int lines = Trunc((Single(us) - extraUs) / lineUs);
-    if (us > frameTimeUs) {
-        return {std::min(lines, kMaxSensorFrameLines - 1) + 1, 0};
-    }
-    return {frameLines, frameLines - std::max(lines, 1)};
-}
 
 }  // namespace oru

@@ -1,6 +1,7 @@
 #include "cameras/juniper/cherry_camera.h"
 
 #include "cameras/juniper/cherry_registers.h"
+#include "cameras/juniper/short_wait_capture.h"
 
 namespace oru {
 

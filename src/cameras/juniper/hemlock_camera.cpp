@@ -86,16 +86,16 @@ void HemlockCamera::ProgramRegion(const Region& region) {
 bool HemlockCamera::SetStartPos(int x, int y) {
     StoreStartPos(x, y, 4, 2);
     const SensorHold hold(*this, kRegHold);
-    WriteSensorField(kRegStartX, iStartX);
-    WriteSensorField(kRegStartY, iStartY);
+    WriteSensorField(kRegWindowX, iStartX);
+    WriteSensorField(kRegWindowY, iStartY);
     return true;
 }
 
 void HemlockCamera::Cam_SetResolution() {
     Log("Cam_SetResolution", "SetResolution!\n");
     WriteSensorField(kRegFrameLines, FrameLines());
-    WriteSensorField(kRegHeight, Rows());
-    WriteSensorField(kRegWidth, Columns());
+    WriteSensorField(kRegWindowHeight, Rows());
+    WriteSensorField(kRegWindowWidth, Columns());
     const auto write = [this](RegField field, int value) {
         HasEarlyFpga() ? WriteFPGABytes(field, value) : WriteFPGAField(field, value);
     };

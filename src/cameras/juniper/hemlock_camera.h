@@ -1,3 +1,4 @@
+// The Hemlock sensor: 1936 x 1216.
 #pragma once
 
 #include <span>

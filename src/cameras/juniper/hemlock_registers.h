@@ -12,10 +12,10 @@ constexpr RegField kRegLineClocks{0x21A, 2};
 constexpr uint16_t kRegSyncOutput = 0x22E;
 constexpr uint8_t kSyncOutputOn = 0x0A;
 constexpr RegField kRegShutterStart{0x29A, 2};
-constexpr RegField kRegStartX{0x301, 2};
-constexpr RegField kRegStartY{0x303, 2};
-constexpr RegField kRegWidth{0x305, 2};
-constexpr RegField kRegHeight{0x307, 2};
+constexpr RegField kRegWindowX{0x301, 2};
+constexpr RegField kRegWindowY{0x303, 2};
+constexpr RegField kRegWindowWidth{0x305, 2};
+constexpr RegField kRegWindowHeight{0x307, 2};
 constexpr RegField kRegGain{0x404, 2};  // tenths of a decibel
 constexpr uint16_t kRegOffset = 0x458;  // and the next
 

@@ -1,6 +1,7 @@
 #include "cameras/juniper/juniper_camera.h"
 
 #include "cameras/juniper/juniper_registers.h"
+#include "cameras/juniper/short_wait_capture.h"
 
 namespace oru {
 
@@ -9,15 +10,13 @@ using namespace juniper;
 
 namespace {
 
-constexpr int kUsb3RateKBps = 383'445;
+constexpr int kUsb3Const = 383'445;
 constexpr int kFirstImageColumn = 120;  // unbinned
 
 }  // namespace
 
 JuniperCamera::JuniperCamera(const JuniperEdition& record)
-    : CroppedCamera(record.info, kUsb3RateKBps, kShortWaitCapture), edition(record) {
-    iPkgMin = kNormalMode.minLineClocks;
-}
+    : CroppedCamera(record.info, kUsb3Const, kShortWaitCapture), edition(record) {}
 
 bool JuniperCamera::InitSensorAndFpga() {
     WriteSensorTable8(g_regJuniperInit);

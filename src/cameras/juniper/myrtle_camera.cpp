@@ -4,6 +4,7 @@
 
 #include "cameras/common/gain_curve.h"
 #include "cameras/juniper/myrtle_registers.h"
+#include "cameras/juniper/short_wait_capture.h"
 
 namespace oru {
 

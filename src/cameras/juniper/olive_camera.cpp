@@ -1,6 +1,7 @@
 #include "cameras/juniper/olive_camera.h"
 
 #include "cameras/juniper/olive_registers.h"
+#include "cameras/juniper/short_wait_capture.h"
 
 namespace oru {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cameras/pine/extra_time_shutter.h"
 #include "cameras/pine/hazel_registers.h"
 
 namespace oru {

@@ -46,9 +46,7 @@ constexpr int GainTiming(int analogueCode, bool highSpeed) {
 }  // namespace
 
 LindenCamera::LindenCamera(const ModelInfo& info)
-    : CroppedCamera(info, 380'000, kCapture), ucReg0Shadow(kControlAtRest) {
-    iPkgMin = kNormalMode.minLineClocks;
-}
+    : CroppedCamera(info, 380'000, kCapture), ucReg0Shadow(kControlAtRest) {}
 
 bool LindenCamera::InitSensorAndFpga() {
     WriteSensorTable8(g_LindenInitTable);
