@@ -175,6 +175,12 @@ void CCameraBase::StoreGain(int gain, bool isAuto) {
     iGain = std::clamp(gain, model.gain.iMin, model.gain.iMax);
 }
 
+void CCameraBase::StoreWB(int red, int blue, bool isAuto) {
+    bAutoWB = isAuto;
+    iWB_R = std::clamp(red, model.wbRed.iMin, model.wbRed.iMax);
+    iWB_B = std::clamp(blue, model.wbBlue.iMin, model.wbBlue.iMax);
+}
+
 void CCameraBase::StoreExposure(int64_t us, bool isAuto) {
     bAutoExp = isAuto;
     lExposure = std::clamp<int64_t>(us, model.exposure.iMin, model.exposure.iMax);

@@ -163,6 +163,7 @@ protected:
 
     // These limit the value to the control's range, and store it with its flag.
     void StoreGain(int gain, bool isAuto);
+    void StoreWB(int red, int blue, bool isAuto);
     void StoreExposure(int64_t us, bool isAuto);
 
     // The default takes windows whose unbinned height is even and width a multiple of 8. It is

@@ -104,6 +104,11 @@ struct ModelInfo {
     bool bAutoFPS = true;
 };
 
+// The record of a sensor whose editions differ in nothing but their ModelInfo.
+struct PlainEdition {
+    ModelInfo info;
+};
+
 // A copy of a record with some fields changed.
 template <typename Record, typename Change>
 constexpr Record With(Record record, Change change) {

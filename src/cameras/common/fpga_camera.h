@@ -21,11 +21,6 @@ constexpr int ChannelGain(int setting) {
     return setting * 256 / 100;
 }
 
-// The record of a sensor whose editions differ in nothing but their ModelInfo.
-struct PlainEdition {
-    ModelInfo info;
-};
-
 // How a sensor's frames are fitted to the USB link.
 struct LinkTiming {
     int minClock = kFixedClockKHz;  // kHz; below it the clock has not been set up
@@ -99,8 +94,6 @@ protected:
 
     // --- White balance, gain and offset (fpga_setters.cpp)
 
-    // Limits the values to what the FPGA's gains can take, and stores them with their flag.
-    void StoreWB(int red, int blue, bool isAuto);
     // SetGain of a sensor that takes tenths of a decibel as they are.
     bool SetPlainGain(int gain, bool isAuto, uint16_t holdRegister, RegField field);
     // SetOffset that sends the high byte and then the low byte, to two registers.

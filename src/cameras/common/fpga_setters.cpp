@@ -1,15 +1,7 @@
 // White balance, gain and offset, as sensors of several families set them.
-#include <algorithm>
-
 #include "cameras/common/fpga_camera.h"
 
 namespace oru {
-
-void FpgaCamera::StoreWB(int red, int blue, bool isAuto) {
-    bAutoWB = isAuto;
-    iWB_R = std::clamp(red, 1, 99);
-    iWB_B = std::clamp(blue, 1, 99);
-}
 
 bool FpgaCamera::SetWB(int red, int blue, bool isAuto) {
     if (!model.bColor) {

@@ -147,10 +147,7 @@ bool BeechCamera::SetExp(int64_t us, bool isAuto) {
     iExpReg = ExposureLines();
     Log("SetExp", "set exp:0x%x mode:%d\n", iExpReg, bLongExpMode);
     if (bLongExpMode) {
-        // A running capture leaves the mode itself, after its frame.
-        if (!IsCaptureThreadAlive()) {
-            LeaveLongExpModeIfShort();
-        }
+        CatchUpUnlessCapturing();
         return true;
     }
     if (iExpReg <= kMaxExposureLines && lExposure <= kMaxSensorTimedUs) {

@@ -12,8 +12,6 @@ class DirectCamera : public virtual CCameraBase, public virtual CaptureHooks {
 protected:
     static constexpr int kLongStepMs = 500;
 
-    // Limits the values to the controls' range, and stores them with their flag.
-    void StoreWB(int red, int blue, bool isAuto);
     // Tells the controller of b16Bit.
     void SendOutputDepth();
 
@@ -22,6 +20,8 @@ protected:
     virtual void LeaveLongExpModeIfShort() = 0;
     // For the start of a capture thread: the last one may have been stopped before it could do so.
     void CatchUpWithExposure();
+    // For SetExp: a running capture leaves the mode itself, after its frame.
+    void CatchUpUnlessCapturing();
 
     // Opens the exposure, and gives up what the sensor sent before it.
     void BeginLongExposure(LongExposure& exposure);

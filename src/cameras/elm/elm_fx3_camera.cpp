@@ -43,7 +43,7 @@ int OverclockedMHz(int percent, bool highSpeed) {
 
 }  // namespace
 
-ElmFx3Camera::ElmFx3Camera(const ElmFx3Edition& edition) : ElmCamera(kTraits) {
+ElmFx3Camera::ElmFx3Camera(const PlainEdition& edition) : ElmCamera(kTraits) {
     InitModelInfo(edition.info);
 }
 

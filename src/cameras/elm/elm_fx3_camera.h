@@ -5,17 +5,13 @@
 
 namespace oru {
 
-struct ElmFx3Edition {
-    ModelInfo info;
-};
-
 class ElmFx3Camera : public ElmCamera {
 public:
     bool InitCamera() override;
     bool SetOverclock(int percent) override;
 
 protected:
-    explicit ElmFx3Camera(const ElmFx3Edition& edition);
+    explicit ElmFx3Camera(const PlainEdition& edition);
 
 private:
     void ProgramRegion(const Region& region) override;

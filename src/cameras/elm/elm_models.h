@@ -33,7 +33,7 @@ constexpr Fx2Edition kElmFx2 = With(Fx2Edition{OnFx2(kElmSensor)}, [](Fx2Edition
     e.controller.minFirmware = 48;
 });
 
-constexpr ElmFx3Edition kElmBrisk = With(ElmFx3Edition{kElmSensor}, [](ElmFx3Edition& e) {
+constexpr PlainEdition kElmBrisk = With(PlainEdition{kElmSensor}, [](PlainEdition& e) {
     e.info.fConvGain0 = 3.52F;
     e.info.frameStyle.gammaOn16Bit = false;
     e.info.bCapOverclock = true;
@@ -42,8 +42,8 @@ constexpr ElmFx3Edition kElmBrisk = With(ElmFx3Edition{kElmSensor}, [](ElmFx3Edi
     e.info.iBandwidthPerc = 86;
 });
 
-constexpr ElmFx3Edition kElmPico =
-    With(kElmBrisk, [](ElmFx3Edition& e) { e.info.bUSB3Camera = false; });
+constexpr PlainEdition kElmPico =
+    With(kElmBrisk, [](PlainEdition& e) { e.info.bUSB3Camera = false; });
 
 class CCameraElmColor final : public ElmFx2Camera {
 public:
@@ -68,7 +68,7 @@ public:
 
 class CCameraElmColor_Pico final : public ElmFx3Camera {
 public:
-    static constexpr ElmFx3Edition kEdition = Named(
+    static constexpr PlainEdition kEdition = Named(
         Color(kElmPico),
         {"CCameraElmColor_Pico", "KYR ORUElmColor Pico", "ORUElmColor-Pico", pid::kElmColorPico});
     CCameraElmColor_Pico() : ElmFx3Camera(kEdition) {}
@@ -76,7 +76,7 @@ public:
 
 class CCameraElmMono_Pico final : public ElmFx3Camera {
 public:
-    static constexpr ElmFx3Edition kEdition =
+    static constexpr PlainEdition kEdition =
         Named(kElmPico,
               {"CCameraElmMono_Pico", "KYR ORUElmMono Pico", "ORUElmMono-Pico", pid::kElmMonoPico});
     CCameraElmMono_Pico() : ElmFx3Camera(kEdition) {}
@@ -84,7 +84,7 @@ public:
 
 class CCameraElmColor_Brisk final : public ElmFx3Camera {
 public:
-    static constexpr ElmFx3Edition kEdition =
+    static constexpr PlainEdition kEdition =
         Named(Color(kElmBrisk), {"CCameraElmColor_Brisk", "KYR ORUElmColor-Brisk",
                                  "ORUElmColor-Brisk", pid::kElmColorBrisk});
     CCameraElmColor_Brisk() : ElmFx3Camera(kEdition) {}
@@ -92,7 +92,7 @@ public:
 
 class CCameraElmMono_Brisk final : public ElmFx3Camera {
 public:
-    static constexpr ElmFx3Edition kEdition = Named(
+    static constexpr PlainEdition kEdition = Named(
         kElmBrisk,
         {"CCameraElmMono_Brisk", "KYR ORUElmMono-Brisk", "ORUElmMono-Brisk", pid::kElmMonoBrisk});
     CCameraElmMono_Brisk() : ElmFx3Camera(kEdition) {}

@@ -130,10 +130,7 @@ void ElmCamera::WriteExposureLines() {
 bool ElmCamera::SetExp(int64_t us, bool isAuto) {
     StoreExposure(us, isAuto);
     if (bLongExpMode) {
-        // A running capture leaves the mode itself, after its frame.
-        if (!IsCaptureThreadAlive()) {
-            LeaveLongExpModeIfShort();
-        }
+        CatchUpUnlessCapturing();
         return true;
     }
     if (!IsSlowExposure() && iCMOSClk == kDirectClockMHz) {

@@ -166,10 +166,7 @@ bool GinkgoCamera::SetExp(int64_t us, bool isAuto) {
     StoreExposure(us, isAuto);
     CalcExposure();
     if (bLongExpMode) {
-        // A running capture leaves the mode itself, after its frame.
-        if (!IsCaptureThreadAlive()) {
-            LeaveLongExpModeIfShort();
-        }
+        CatchUpUnlessCapturing();
         return true;
     }
     if (iExpReg <= kMaxExposureRows && lExposure <= kMaxSensorTimedUs) {
