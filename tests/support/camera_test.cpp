@@ -116,6 +116,16 @@ int CameraTest::DroppedFrames() const {
     return count;
 }
 
+// One at a time, since the recovery from one loss may discard the next frame unseen.
+void CameraTest::LoseFrames(int count) {
+    for (int lost = 0; lost < count; ++lost) {
+        const int recoveries = camera.Count().pipeResets;
+        camera.Inject(sim::Fault::kShort);
+        Require(WaitUntil([&] { return camera.Count().pipeResets > recoveries; }),
+                "the capture did not recover");
+    }
+}
+
 Image CameraTest::SingleExposure() {
     REQUIRE_OK(ORUStartExposure(id));
     Require(ExposureResult() == ORU_SNAP_DONE, "the exposure failed");

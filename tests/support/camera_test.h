@@ -32,6 +32,8 @@ protected:
     // The next frame of the video. If none runs, it is started and left running.
     Image VideoFrame();
     int DroppedFrames() const;
+    // Cuts frames of the running video short, and waits for the recovery from each.
+    void LoseFrames(int count);
 
     Image SingleExposure();
     // Waits for the running exposure to end.

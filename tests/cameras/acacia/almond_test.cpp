@@ -270,8 +270,8 @@ TEST_F(AlmondTest, OnlyAlmondLowersAnAutomaticBandwidth) {
          {std::pair(kAlmond, 76), {kCedar, 80}, {kBirch, 80}}) {
         Open(productId);
         SetRegion(64, 64);
-        camera.Inject(sim::Fault::kBadCounter, 3);
-        VideoFrame();
+        StartVideo();
+        LoseFrames(3);
         EXPECT_EQ(Get(ORU_CTL_BANDWIDTH), bandwidth);
         Close();
     }

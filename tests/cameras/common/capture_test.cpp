@@ -217,12 +217,7 @@ TEST_F(CaptureTest, ThreeEarlyDropsLowerAnAutomaticBandwidth) {
         OpenSmall();
         Set(ORU_CTL_BANDWIDTH, 100, isAuto);
         StartVideo();
-        // One at a time: the recovery from one drop may discard the next frame unseen.
-        for (int drop = 0; drop < 3; ++drop) {
-            const int recoveries = camera.Count().pipeResets;
-            camera.Inject(Fault::kShort);
-            ASSERT_TRUE(WaitUntil([&] { return camera.Count().pipeResets > recoveries; }));
-        }
+        LoseFrames(3);
         EXPECT_EQ(Get(ORU_CTL_BANDWIDTH), bandwidth);
         Close();
     }
