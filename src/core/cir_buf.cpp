@@ -12,9 +12,6 @@ namespace {
 constexpr const char* kInsertName = "CirBuf::InsertBuff";
 constexpr const char* kCopyName = "InsertBufThd";
 constexpr size_t kMarkerWords = 4;
-// Below this, starting a thread takes longer than the copy. Such frames also come so fast that the
-// capture thread would miss the next one while it waits for that thread to be given a processor.
-constexpr size_t kCopyThreadFromBytes = 512 * 1024;
 
 // Returns the end of the copy. GCC 12's std::ranges::copy would move const bytes one at a time.
 uint8_t* Copy(std::span<const uint8_t> from, uint8_t* to) {
@@ -142,9 +139,7 @@ bool CirBuf::ContinuesCarry(std::span<const uint8_t> data, const FrameMarks& mar
 
 CirBuf::Result CirBuf::StartCopy(std::span<const uint8_t> data) {
     pIncoming = data;
-    if (data.size() < kCopyThreadFromBytes) {
-        InsertBufThd();
-    } else if (!thrInsert.Start()) {
+    if (!thrInsert.Start()) {
         DropCarry();
         return Result::kNotTaken;
     }

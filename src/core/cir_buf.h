@@ -60,8 +60,8 @@ public:
     explicit CirBuf(size_t slotBytes);
     ~CirBuf();
 
-    // Checks the frame and copies it, a large one on a short-lived thread, so `data` must stay as
-    // it is until WaitForCopy. kTaken means that a slot is being filled with one whole frame.
+    // Checks the frame and has a short-lived thread copy it, so `data` must stay as it is until
+    // WaitForCopy. kTaken means that a slot is being filled with one whole frame.
     //
     // With `stitch`, `data` directly follows that of the last call in the stream. If the stream is
     // out of step with the buffers, frames are then put together from two of them.
