@@ -44,7 +44,9 @@ private:
     void StartSensor() override { ClearFPGABits(fpga::kOutputHeld); }
     void StopSensor() override { SetFPGABits(fpga::kOutputHeld); }
     void RunLongExposure(LongExposure& exposure) override;
-    void TriggerFunc(const RunFlag& run) override { RunTriggerLoop(*this, *this, run); }
+    void TriggerFunc(const RunFlag& run) override {
+        RunTriggerLoop(*this, *this, run, StatusAtStop::kRead);
+    }
 };
 
 }  // namespace oru

@@ -77,8 +77,12 @@ protected:
 void RunCaptureLoop(CCameraBase& camera, CaptureHooks& hooks, const CaptureProfile& profile,
                     const RunFlag& run);
 
+// Whether the buffer status is read for the wait that a stop cuts short, as for any lost frame.
+enum class StatusAtStop { kSkipped, kRead };
+
 // One frame per trigger, for as long as the run flag is set. Of the hooks it uses those of the
 // stream and RequestReload.
-void RunTriggerLoop(CCameraBase& camera, CaptureHooks& hooks, const RunFlag& run);
+void RunTriggerLoop(CCameraBase& camera, CaptureHooks& hooks, const RunFlag& run,
+                    StatusAtStop statusAtStop = StatusAtStop::kSkipped);
 
 }  // namespace oru

@@ -13,9 +13,17 @@ bool HandOn(CCameraBase& camera, const ChunkReader::Read& read) {
     return camera.pCirBuf->InsertBuff(read.frame, kFpgaMarks) == CirBuf::Result::kTaken;
 }
 
+uint8_t ReadBufferStatus(CCameraBase& camera) {
+    uint8_t status = 0;
+    camera.ReadFPGAReg(fpga::kStatus, &status);
+    DebugLog(kName, "Buffer status:%x\n", status);
+    return status;
+}
+
 }  // namespace
 
-void RunTriggerLoop(CCameraBase& camera, CaptureHooks& hooks, const RunFlag& run) {
+void RunTriggerLoop(CCameraBase& camera, CaptureHooks& hooks, const RunFlag& run,
+                    StatusAtStop statusAtStop) {
     hooks.PrepareStream();
     DebugLog(kName, "Trigger working thread begin!\n");
     ChunkReader reader(camera, run, camera.GetGeometry().FrameBytes());  // one transfer a frame
@@ -28,15 +36,16 @@ void RunTriggerLoop(CCameraBase& camera, CaptureHooks& hooks, const RunFlag& run
             reloaded = false;
             continue;
         }
-        uint8_t status = 0;
-        camera.ReadFPGAReg(fpga::kStatus, &status);
-        DebugLog(kName, "Buffer status:%x\n", status);
+        const uint8_t status = ReadBufferStatus(camera);
         reloaded = !reloaded && (status & fpga::kFrameInBuffer.mask) != 0;
         if (reloaded) {
             hooks.RequestReload();
         } else {
             ++camera.iDroppedFrames;
         }
+    }
+    if (statusAtStop == StatusAtStop::kRead) {
+        ReadBufferStatus(camera);
     }
 
     hooks.StopStream();

@@ -41,7 +41,9 @@ private:
     int ShutterOverheadClocks() const;
 
     void WorkingFunc(const RunFlag& run) override;
-    void TriggerFunc(const RunFlag& run) override { RunTriggerLoop(*this, *this, run); }
+    void TriggerFunc(const RunFlag& run) override {
+        RunTriggerLoop(*this, *this, run, StatusAtStop::kRead);
+    }
     void RunLongExposure(LongExposure& exposure) override;
     void AfterLongFrame(const LongExposure& exposure) override;
     void LeaveLongExpModeIfDue();

@@ -14,7 +14,9 @@ protected:
     explicit ChestnutCamera(const ModeTableEdition& edition);
 
 private:
-    void TriggerFunc(const RunFlag& run) override { RunTriggerLoop(*this, *this, run); }
+    void TriggerFunc(const RunFlag& run) override {
+        RunTriggerLoop(*this, *this, run, StatusAtStop::kRead);
+    }
 };
 
 }  // namespace oru

@@ -212,6 +212,24 @@ TEST_F(CaptureTest, ATriggeredFrameIsReloadedOnce) {
     EXPECT_EQ(DroppedFrames(), 1);
 }
 
+TEST_F(CaptureTest, StoppingATriggeredCaptureSendsTheSensorsOwnSequence) {
+    const std::pair<uint16_t, const char*> cases[] = {
+        {pid::kPineMono, "f0 F0=B0 S3000=01 CAA "},
+        {pid::kHollyMono, "f0 F0=B0 CAA "},
+        {pid::kJuniperMono, "f35 f0 F0=B0 S0000=01 CAA "},
+        {pid::kChestnutMonoApex, "f35 f0 F0=B0 S019E=05 s0000 S0000=05 CAA "},
+        {pid::kHornbeamMono, "f35 f0 F0=B0 CAA "},
+    };
+    for (const auto& [productId, sequence] : cases) {
+        SCOPED_TRACE(productId);
+        OpenSmall(productId);
+        ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_EXT_EDGE), ORU_RC_OK);
+        StartVideo();
+        EXPECT_EQ(CaptureTrace([&] { StopVideo(); }, Reads::kShown), sequence);
+        Close();
+    }
+}
+
 TEST_F(CaptureTest, ThreeEarlyDropsLowerAnAutomaticBandwidth) {
     for (const auto& [isAuto, bandwidth] : {std::pair{true, 96}, {false, 100}}) {
         OpenSmall();
