@@ -11,6 +11,7 @@
 #include "api/camera_locks.h"
 #include "core/camera_base.h"
 #include "oru/oru.h"
+#include "platform/fair_mutex.h"
 #include "platform/shared.h"
 
 namespace oru {
@@ -49,7 +50,7 @@ private:
 
     static CameraPtr CreateAndOpen(int id, const ListedCamera& listed, bool* opened);
 
-    std::recursive_mutex csLifetime;  // held while a camera comes or goes; before any of `locks`
+    FairMutex csLifetime;  // held while a camera comes or goes; before any of `locks`
     CameraLockSet locks;
     CameraPtr pCamera;  // changed under csLifetime, while `locks` admits nobody
 

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/fair_mutex.h"
+
 namespace oru {
 
 // Serialises the programming of one camera, so that its fields and its registers always come from
@@ -39,8 +41,8 @@ public:
     }
 
 private:
-    std::recursive_mutex callers;
-    int depth = 0;  // guarded by `callers`
+    FairMutex callers;  // so that a caller in a loop cannot keep the others out
+    int depth = 0;      // guarded by `callers`
     std::recursive_mutex programming;
 };
 
