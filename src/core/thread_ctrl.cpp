@@ -67,6 +67,8 @@ void ThreadCtrl::MyThr(const std::stop_token& stop) {
     } catch (const std::exception& error) {
         // Left to escape, it would end the application.
         DebugLog("MyThr", "thread ended by an exception: %s\n", error.what());
+    } catch (...) {
+        DebugLog("MyThr", "thread ended by an exception\n");
     }
     bAlive = false;
 }

@@ -24,11 +24,17 @@ TEST(ThreadCtrlTest, RunsOneThreadAtATimeAndStopsItInMidPause) {
 }
 
 TEST(ThreadCtrlTest, AnExceptionEndsOnlyItsThread) {
-    ThreadCtrl thread;
-    thread.SetFunc([](const RunFlag&) { throw std::runtime_error("out of luck"); });
-    ASSERT_TRUE(thread.Start());
-    thread.Join();
-    EXPECT_FALSE(thread.IsAlive());
+    const ThreadCtrl::Function throwers[] = {
+        [](const RunFlag&) { throw std::runtime_error("out of luck"); },
+        [](const RunFlag&) { throw 42; },  // not every exception is a std::exception
+    };
+    for (const ThreadCtrl::Function& thrower : throwers) {
+        ThreadCtrl thread;
+        thread.SetFunc(thrower);
+        ASSERT_TRUE(thread.Start());
+        thread.Join();
+        EXPECT_FALSE(thread.IsAlive());
+    }
 }
 
 }  // namespace
