@@ -109,6 +109,19 @@ TEST_F(PineTest, FitsTheLineOrTheOutputRateToTheLink) {
     }
 }
 
+TEST_F(PineTest, SwitchingTheBandwidthToAutomaticStartsAtTheHostsFigure) {
+    for (const auto& [usb3, start] : {std::pair{true, 100}, {false, 80}}) {
+        Open({.productId = pid::kPineMono, .usb3 = usb3});
+        Set(ORU_CTL_BANDWIDTH, 30);
+        EXPECT_EQ(Get(ORU_CTL_BANDWIDTH), 40);
+        Set(ORU_CTL_BANDWIDTH, 55, true);
+        EXPECT_EQ(Get(ORU_CTL_BANDWIDTH), start);
+        Set(ORU_CTL_BANDWIDTH, 55, true);  // already automatic
+        EXPECT_EQ(Get(ORU_CTL_BANDWIDTH), 55);
+        Close();
+    }
+}
+
 TEST_F(PineTest, ProgramsTheShutter) {
     const struct {
         uint16_t productId;
