@@ -39,7 +39,8 @@ int LineTimeNs(int columns, bool highSpeed) {
 
 }  // namespace
 
-AspenCamera::AspenCamera(const ModelInfo& info) : FpgaCamera(info, {}, kCapture) {}
+AspenCamera::AspenCamera(const ModelInfo& info)
+    : FpgaCamera(info, {.minClock = info.iCMOSClk}, kCapture) {}
 
 bool AspenCamera::InitSensorAndFpga() {
     WriteSensorTable16(kResetTable);
@@ -167,6 +168,9 @@ bool AspenCamera::SetExp(int64_t us, bool isAuto) {
 }
 
 bool AspenCamera::SetFPSPerc(int percent, bool isAuto) {
+    if (iCMOSClk < link.minClock) {
+        return false;
+    }
     const int asked = StoreBandwidth(percent, isAuto);
     CalcMaxFPS();
     iPkg = 0;

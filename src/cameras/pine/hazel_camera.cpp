@@ -98,6 +98,9 @@ int HazelCamera::FrameLines() const {
 }
 
 bool HazelCamera::SetFPSPerc(int percent, bool isAuto) {
+    if (iCMOSClk < link.minClock) {
+        return false;
+    }
     ProgramLineLength(StoreBandwidth(percent, isAuto));
     ProgramSensorShutter();  // it counts lines, whose length has changed
     return true;
