@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "cameras/common/gain_curve.h"
 
@@ -203,6 +204,22 @@ void AlmondCamera::FollowLongExpMode() {
     } else {
         EnterLongExpMode();
     }
+}
+
+void AlmondCamera::PrepareStream() {
+    if (edition.stopsStreamLate) {
+        streamToPrepare = true;
+    } else {
+        FpgaCamera::PrepareStream();
+    }
+}
+
+// Only the first start of a thread may stop the stream first: a restart follows its stop.
+void AlmondCamera::StartStream() {
+    if (std::exchange(streamToPrepare, false)) {
+        FpgaCamera::PrepareStream();
+    }
+    FpgaCamera::StartStream();
 }
 
 void AlmondCamera::StartSensor() {

@@ -39,8 +39,10 @@ struct AlmondEdition {
     bool standsByAfterInit = false;
     bool writesWidthFirst = false;
     bool setsTriggeredBitFirst = false;  // on entering long-exposure mode
-    bool lowersBandwidth = false;        // an automatic one, when frames drop
-    bool logsFrameTime = true;           // with every exposure
+    // The capture thread starts the auto exposure before it stops the stream and sets it going.
+    bool stopsStreamLate = false;
+    bool lowersBandwidth = false;  // an automatic one, when frames drop
+    bool logsFrameTime = true;     // with every exposure
     const char* outputRateText = LinkTiming{}.outputRateText;
 };
 
@@ -68,12 +70,15 @@ private:
     void ProgramLineLength(int percent) override;
     void FollowLongExpMode();
 
+    void PrepareStream() override;
+    void StartStream() override;
     void StartSensor() override;
     void StopSensor() override;
     void RunLongExposure(LongExposure& exposure) override;
     uint8_t ReadOperation();
 
     const AlmondEdition& edition;
+    bool streamToPrepare = false;  // of the capture thread only
 };
 
 }  // namespace oru

@@ -131,6 +131,7 @@ constexpr AlmondEdition kBirch{
     .longExpLineClocks = 292,
     .writesWidthFirst = true,
     .setsTriggeredBitFirst = true,
+    .stopsStreamLate = true,
     .logsFrameTime = false,
     .outputRateText = "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f\n",
 };
