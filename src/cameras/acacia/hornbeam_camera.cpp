@@ -137,6 +137,7 @@ bool HornbeamCamera::SetStartPos(int x, int y) {
     StoreStartPos(x, y, iBin == 3 ? 6 : 4, 2);
     Log("SetStartPos", "startPos: (%d, %d)\n", iStartX, iStartY);
     const bool capturing = IsCaptureThreadAlive();
+    const auto bus = LockBus();  // a restarting capture thread moves the gate as well
     if (capturing) {
         SetFPGABits(fpga::kOutputHeld);
     }
