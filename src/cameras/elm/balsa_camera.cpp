@@ -129,6 +129,10 @@ void BalsaCamera::ProgramRegion(const Region& region) {
 
 void BalsaCamera::Cam_SetResolution() {
     Log("Cam_SetResolution", "SetResolution!\n");
+    // Bandwidth and exposure would change clock and line of a camera that cannot be told.
+    if (!IsOpen()) {
+        return;
+    }
     WriteWindowStart();
     WriteSensorReg16(kRegFrameLines, Rows() + kBlankLines);
     WriteWindowEnd();

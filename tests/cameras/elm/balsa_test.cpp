@@ -1,3 +1,4 @@
+#include "cameras/elm/balsa_models.h"
 #include "fast_clock.h"
 #include "support/camera_test.h"
 
@@ -84,6 +85,16 @@ TEST_F(BalsaTest, ControlsSetDuringACaptureReachTheSensor) {
     Set(ORU_CTL_GAIN, 100);
     Set(ORU_CTL_EXPOSURE, 33'000);
     EXPECT_TRUE(WaitUntil([&] { return Sensor16(0x3056) == 0x40FF && Sensor16(0x3012) == 0x550; }));
+}
+
+using BalsaClosedTest = CameraTest;
+
+TEST_F(BalsaClosedTest, AWindowLeavesTheClockOfAClosedCameraAlone) {
+    CCameraBalsaColor balsa;
+    balsa.lExposure = 700'000;
+    EXPECT_TRUE(balsa.SetResolution({364, 256, 2, FMT_8BIT}));
+    EXPECT_EQ(balsa.iCMOSClk, 48);
+    EXPECT_EQ(balsa.iPkg, 938);
 }
 
 }  // namespace
