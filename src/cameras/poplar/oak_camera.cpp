@@ -25,7 +25,7 @@ void OakCamera::PowerUpSensor() {
     SleepMs(5);
     WriteFPGAReg(kFpgaPowerUp, 0xCA);
     WriteSensorTable8(kPowerUpTable);
-    WriteSensorTable8(kInitTable);
+    WriteSensorTable8(g_regOakInit);
     WriteSensorTable8(kAfterInitTable);
 }
 

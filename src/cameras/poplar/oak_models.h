@@ -28,7 +28,7 @@ constexpr ModeTableEdition kOak{
     .sensor =
         {
             .usb3Const = 390'000,
-            .normal = SensorMode{.table = oak::kNormalTable,
+            .normal = SensorMode{.table = oak::g_regOakNormal,
                                  .fullDepth = true,
                                  .minLineClocks = 255,
                                  .blankLines = 74,
@@ -37,7 +37,7 @@ constexpr ModeTableEdition kOak{
                                  .fpgaStartY = 63,
                                  .firstImageRow = 26,
                                  .startYStep = 4},
-            .bin2 = SensorMode{.table = oak::kBin2Table,
+            .bin2 = SensorMode{.table = oak::g_regOakBin2,
                                .minLineClocks = 130,
                                .blankLines = 74,
                                .periodsPerLine = 2,
