@@ -179,18 +179,26 @@ TEST_F(QuinceTest, WalnutBinsInTheSensorAtBinsTwoAndFour) {
             "S3001=01 S301C=05 S3020=01 S3021=01 S3022=01 S3031=00 S3032=01 F10=01 S3001=00 "));
 }
 
-TEST_F(QuinceTest, GainRestartsAtTheHighConversionGain) {
+TEST_F(QuinceTest, WritesGainAndOffsetInAHold) {
     const struct {
         uint16_t productId;
-        int gain;
+        ORUControlID control;
+        int value;
         std::string writes;
-    } cases[] = {{kQuince, 601, "S30E8=C8 S30E9=00 "},
-                 {kSumac, 720, "S3019=01 S30E8=D5 S30E9=00 "},
-                 {kTeak, 79, "S3034=00 S3084=1A S3085=00 "},
-                 {kWalnut, 80, "S3034=01 S3084=00 S3085=00 "}};
+    } cases[] = {{kQuince, ORU_CTL_GAIN, 601, "S30E8=C8 S30E9=00 "},
+                 {kSumac, ORU_CTL_GAIN, 720, "S3019=01 S30E8=D5 S30E9=00 "},
+                 {kSumacApex, ORU_CTL_GAIN, 79, "S3019=00 S30E8=1A S30E9=00 "},
+                 {kTeak, ORU_CTL_GAIN, 79, "S3034=00 S3084=1A S3085=00 "},
+                 {kTeak, ORU_CTL_GAIN, 720, "S3034=01 S3084=D5 S3085=00 "},
+                 {kWalnut, ORU_CTL_GAIN, 80, "S3034=01 S3084=00 S3085=00 "},
+                 {kQuince, ORU_CTL_OFFSET, 150, "S3302=64 S3303=00 "},
+                 {kSumacApex, ORU_CTL_OFFSET, 200, "S3302=C8 S3303=00 "},
+                 {kTeak, ORU_CTL_OFFSET, 150, "S30DC=96 S30DD=00 "},
+                 {kWalnutApex, ORU_CTL_OFFSET, 7, "S30DC=07 S30DD=00 "}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
         Open(c.productId);
-        EXPECT_EQ(Trace([&] { Set(ORU_CTL_GAIN, c.gain); }), "S3001=01 " + c.writes + "S3001=00 ");
+        EXPECT_EQ(Trace([&] { Set(c.control, c.value); }), "S3001=01 " + c.writes + "S3001=00 ");
     }
 }
 
@@ -234,8 +242,10 @@ TEST_F(QuinceTest, ProgramsTheShutter) {
     };
     check(kQuince, 0x3030, 0x3058,
           {{32, 2216, 2207}, {23'600, 2216, 6}, {23'700, 2231, 6}, {2'000'000'000, 0xFFFFFF, 6}});
+    check(kQuinceApex, 0x3030, 0x3058, {{1'000'000, 3160, 6}});
     check(kSumacApex, 0x3030, 0x3058, {{10'000, 1576, 1075}, {1'000'000, 2077, 6}});
     check(kWalnut, 0x3024, 0x3050, {{5'000'000, 322586, 6}});
+    check(kWalnutApex, 0x3024, 0x3050, {{10'000, 2236, 1585}, {1'000'000, 2887, 6}});
 }
 
 TEST_F(QuinceTest, TeakDoublesTheShutterAndLeavesTheFrameLengthToTheFpga) {
