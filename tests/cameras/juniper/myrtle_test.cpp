@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "support/camera_test.h"
 
 namespace oru::test {
@@ -67,6 +69,32 @@ TEST_F(MyrtleTest, ProgramsTheShutter) {
         Set(ORU_CTL_EXPOSURE, c.us);
         EXPECT_EQ(Fpga(16, 3), c.frameLines) << c.us;
         EXPECT_EQ(Sensor(0x207, 2), c.startLine) << c.us;
+    }
+}
+
+// A 16-bit image is as large as the region, whatever room the caller gives it.
+TEST_F(MyrtleTest, SixteenBitOutputFillsTheImageAndNoMore) {
+    Open(pid::kMyrtleColorApex);
+    for (const int bin : {1, 2}) {
+        SCOPED_TRACE(bin);
+        SetRegion(64, 32, bin, ORU_PIX_16BIT);
+        StartVideo();
+        Image image = BlankImage();
+        const size_t imageBytes = image.bytes.size();
+        image.bytes.assign(imageBytes + 4096, 0xA5);
+        ASSERT_EQ(ORUGetVideoData(id, image.bytes.data(), static_cast<int32_t>(image.bytes.size()),
+                                  20'000),
+                  ORU_RC_OK);
+        EXPECT_TRUE(std::all_of(image.bytes.begin() + static_cast<ptrdiff_t>(imageBytes),
+                                image.bytes.end(), [](uint8_t byte) { return byte == 0xA5; }));
+        image.bytes.resize(imageBytes);
+        if (bin == 1) {
+            EXPECT_TRUE(PatternFrameOf(image));
+        } else {
+            EXPECT_FALSE(std::all_of(image.bytes.begin(), image.bytes.end(),
+                                     [](uint8_t byte) { return byte == 0xA5; }));
+        }
+        StopVideo();
     }
 }
 
