@@ -134,8 +134,14 @@ TEST_F(HemlockTest, ProgramsTheShutter) {
         int us;
         uint32_t lineClocks, frameLines, startLine;
         bool presets, isLong;
+        bool usb3 = true;
     } cases[] = {
         {pid::kHemlockMono, kLater, 32, 230, 1254, 1252, false, false},
+        // A frame of 68008 us on a USB 2 host.
+        {pid::kHemlockMono, kLater, 10'000, 2013, 1254, 1070, false, false, false},
+        {pid::kHemlockMono, kLater, 68'008, 2013, 1254, 10, false, false, false},
+        {pid::kHemlockMono, kLater, 68'009, 2013, 1264, 10, false, false, false},
+        {pid::kHemlockMono, kEarly, 10'000, 4026, 1254, 1070, false, false, false},
         {pid::kHemlockMono, kLater, 5000, 230, 1254, 450, false, false},
         {pid::kHemlockMono, kLater, 7782, 230, 1254, 10, false, false},
         {pid::kHemlockMono, kLater, 7783, 230, 1264, 10, false, false},
@@ -155,7 +161,7 @@ TEST_F(HemlockTest, ProgramsTheShutter) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
-        Open(c.productId, c.firmware);
+        Open(c.productId, c.firmware, c.usb3);
         Set(ORU_CTL_EXPOSURE, c.us);
         EXPECT_EQ(LineClocks(), c.lineClocks);
         EXPECT_EQ(FrameLines(), c.frameLines);

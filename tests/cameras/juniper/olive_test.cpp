@@ -94,15 +94,20 @@ TEST_F(OliveTest, ProgramsTheShutter) {
         uint16_t productId;
         int us;
         uint32_t frameLines, startLine;
+        bool usb3 = true;
     } cases[] = {
         {pid::kOliveColor, 32, 1130, 1128},
         {pid::kOliveColor, 8814, 1130, 2},
         {pid::kOliveColor, 8815, 1144, 16},
         {pid::kOliveColor, 2'000'000'000, 0xFFFFF, 16},
         {pid::kOliveColorApex, 1'000'000, 192'321, 16},
+        // Lines of 809 clocks, and a frame of 45708 us, on a USB 2 host.
+        {pid::kOliveColor, 10'000, 1130, 884, false},
+        {pid::kOliveColor, 45'708, 1130, 1, false},
+        {pid::kOliveColor, 45'709, 1145, 16, false},
     };
     for (const auto& c : cases) {
-        Open(c.productId);
+        Open({.productId = c.productId, .usb3 = c.usb3});
         Set(ORU_CTL_EXPOSURE, c.us);
         EXPECT_EQ(Fpga(16, 3), c.frameLines) << c.us;
         EXPECT_EQ(Sensor(0x308D, 3), c.startLine) << c.us;
