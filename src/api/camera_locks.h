@@ -4,6 +4,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/fair_mutex.h"
+
 namespace oru {
 
 // Calls of one group are serialised; calls of different groups run side by side. A call that needs
@@ -48,7 +50,7 @@ public:
 
     private:
         std::atomic<int>* busy = nullptr;
-        std::unique_lock<std::mutex> lock;
+        std::unique_lock<FairMutex> lock;
         bool admitted = false;
     };
 
@@ -61,7 +63,7 @@ private:
     static constexpr int kGroupCount = 32;
 
     struct Group {
-        std::mutex csApi;
+        FairMutex csApi;             // in turn, or a caller in a loop could keep the others out
         std::atomic<int> bBusy = 0;  // counts the calls that hold the lock or wait for it
         std::atomic<bool> bLive = false;
     };
