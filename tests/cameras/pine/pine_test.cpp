@@ -22,6 +22,31 @@ TEST_F(PineTest, StartsUpInOrder) {
                                  "S3001=01 S3009=11 S3014=2E S3001=00 "));
 }
 
+TEST_F(PineTest, CooledEditionStartsUpAsItsTwinWithTheCoolerSwitchedOff) {
+    const std::pair<uint16_t, uint16_t> twins[] = {{pid::kPineMono, pid::kPineMonoFrost},
+                                                   {pid::kPineColor, pid::kPineColorFrost}};
+    for (const auto& [plain, cooled] : twins) {
+        Plug(plain);
+        Connect();
+        std::string expected = Trace([&] { Init(); });
+        Close();
+        camera.Unplug();
+        // Power 0: the fan off and the weakest drive code, before the controls come back.
+        const size_t cooler = expected.find("F26=04 ") + 7;
+        ASSERT_NE(cooler, std::string::npos + 7);
+        expected.insert(cooler, "F25=80 CB2(FF) ");
+
+        Plug(cooled);
+        Connect();
+        EXPECT_EQ(Trace([&] { Init(); }), expected) << cooled;
+        // A second start-up switches the fan off again, but the drive code has not changed.
+        EXPECT_THAT(Trace([&] { Init(); }),
+                    testing::AllOf(HasSubstr("F26=04 F25=80 "), testing::Not(HasSubstr("CB2"))));
+        Close();
+        camera.Unplug();
+    }
+}
+
 TEST_F(PineTest, FailedBufferTestFailsInitialisation) {
     Plug({.productId = pid::kPineMonoApex, .ddrTestFails = true});
     Connect();
