@@ -30,6 +30,17 @@ TEST_F(Redwood, ProgramsTheWindowInOrder) {
               "F4=E8 F5=03 F1=00 ");
 }
 
+// A centred window starts on a multiple of 16 columns: 1124 becomes 1120, and the FPGA skips
+// 1120 / 2 + 18 columns of the 2 x 2 binned rows.
+TEST_F(Redwood, CentresAHardwareBinnedWindowOnTheColumnStep) {
+    Open(pid::kRedwoodColorApex);
+    Set(ORU_CTL_HARDWAREBIN, 1);
+    SetRegion(1000, 1000, 4);
+    EXPECT_EQ(Fpga(2, 2), 578U);
+    EXPECT_EQ(Sensor(0x00A8, 2), 70U);
+    EXPECT_EQ(Sensor(0x0008, 2), 113U);
+}
+
 TEST_F(Redwood, ProgramsEachReadoutMode) {
     Open(pid::kRedwoodColorApex);
     CheckModes({
