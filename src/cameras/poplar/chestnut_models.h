@@ -64,7 +64,14 @@ public:
     static constexpr ModeTableEdition kEdition =
         Named(kChestnut, {"CCameraChestnutMono_Apex", "KYR ORUChestnutMono Apex",
                           "ORUChestnutMono Apex", pid::kChestnutMonoApex});
-    CCameraChestnutMono_Apex() : ChestnutCamera(kEdition) { InitCooling(kLowestCoolerCode); }
+    CCameraChestnutMono_Apex() : ChestnutCamera(kEdition) {}
+
+private:
+    // Its FPGA drives the cooler, which may then go down to a lower code.
+    void StartCooling() override {
+        InitCooling(kLowestCoolerCode);
+        CCameraCool::StartCooling();
+    }
 };
 
 class CCameraChestnutColor_Apex final : public CCameraCool, public ChestnutCamera {
@@ -72,7 +79,14 @@ public:
     static constexpr ModeTableEdition kEdition =
         Named(Color(kChestnut), {"CCameraChestnutColor_Apex", "KYR ORUChestnutColor Apex",
                                  "ORUChestnutColor Apex", pid::kChestnutColorApex});
-    CCameraChestnutColor_Apex() : ChestnutCamera(kEdition) { InitCooling(kLowestCoolerCode); }
+    CCameraChestnutColor_Apex() : ChestnutCamera(kEdition) {}
+
+private:
+    // Its FPGA drives the cooler, which may then go down to a lower code.
+    void StartCooling() override {
+        InitCooling(kLowestCoolerCode);
+        CCameraCool::StartCooling();
+    }
 };
 
 }  // namespace oru

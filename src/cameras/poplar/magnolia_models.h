@@ -54,7 +54,14 @@ public:
     static constexpr ModeTableEdition kEdition =
         Named(kMagnolia, {"CCameraMagnoliaColor_Apex", "KYR ORUMagnoliaColor Apex",
                           "ORUMagnoliaColor Apex", pid::kMagnoliaColorApex});
-    CCameraMagnoliaColor_Apex() : MagnoliaCamera(kEdition) { InitCooling(kLowestCoolerCode); }
+    CCameraMagnoliaColor_Apex() : MagnoliaCamera(kEdition) {}
+
+private:
+    // Its FPGA drives the cooler, which may then go down to a lower code.
+    void StartCooling() override {
+        InitCooling(kLowestCoolerCode);
+        CCameraCool::StartCooling();
+    }
 };
 
 }  // namespace oru

@@ -1,4 +1,5 @@
 #include "mode_table_test.h"
+#include "platform/debug_log.h"
 
 namespace oru::test {
 namespace {
@@ -19,6 +20,24 @@ TEST_F(Redwood, StartsUpInOrder) {
                                  "F13=80 F14=80 F15=80 F1=00 "));
     EXPECT_THAT(trace, HasSubstr("S0121=01 S0001=00 S0002=80 "));
     EXPECT_THAT(trace, HasSubstr("F0=30 S01EE=05 S0000=05 "));
+}
+
+// The cameras whose FPGA drives the cooler take their lower drive limit when they start up.
+TEST_F(Redwood, FpgaCooledCamerasLimitTheirCoolerWhenStarted) {
+    for (const uint16_t productId :
+         {pid::kRedwoodColorApex, pid::kMagnoliaColorApex, pid::kChestnutMonoApex}) {
+        Plug(productId);
+        Connect();
+        g_bDebugPrint = true;
+        testing::internal::CaptureStderr();
+        Init();
+        g_bDebugPrint = false;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(log, HasSubstr("[CCameraCool::InitCooling]: DA_Min:")) << productId;
+        EXPECT_LT(log.find("InitCooling"), log.find("set clk")) << productId;
+        Close();
+        camera.Unplug();
+    }
 }
 
 TEST_F(Redwood, ProgramsTheWindowInOrder) {
