@@ -24,6 +24,9 @@ TEST_F(Redwood, StartsUpInOrder) {
 
 // The cameras whose FPGA drives the cooler take their lower drive limit when they start up.
 TEST_F(Redwood, FpgaCooledCamerasLimitTheirCoolerWhenStarted) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the log goes to the debugger";
+#endif
     for (const uint16_t productId :
          {pid::kRedwoodColorApex, pid::kMagnoliaColorApex, pid::kChestnutMonoApex}) {
         Plug(productId);
