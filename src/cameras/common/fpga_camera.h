@@ -29,6 +29,8 @@ struct LinkTiming {
     int usb2Const = 43272;
     int usb3AutoPerc = 100;  // where an automatic bandwidth starts on a USB 3 host
     bool logsUnlimitedLine = false;
+    // Whether the frame rate that a bandwidth allows is worked out by UsbFrameRateOfFrameBytes.
+    bool ratesFrameBytes = false;
     int reportsRateBelowUs = 100'000;  // CalcMaxFPS skips longer exposures
     bool reportsFrameTime = false;     // in the line that CalcMaxFPS logs
     const char* outputRateText = "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f \n";

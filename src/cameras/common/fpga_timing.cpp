@@ -44,7 +44,9 @@ void FpgaCamera::FitLineLength() {
     if (bDDRBuffer) {
         iPkg = iPkgMin;
     } else {
-        const float usbFps = UsbFrameRate(iBandwidthPerc * iBandwidthConst, GetGeometry());
+        const int usbRate = iBandwidthPerc * iBandwidthConst;
+        const float usbFps = link.ratesFrameBytes ? UsbFrameRateOfFrameBytes(usbRate, GetGeometry())
+                                                  : UsbFrameRate(usbRate, GetGeometry());
         const int clocks = LineClocksFor(usbFps, PacedLines(), iCMOSClk);
         if (link.logsUnlimitedLine) {
             Log("SetFPSPerc", "pkg:%d \n", clocks);

@@ -46,6 +46,11 @@ constexpr float UsbFrameRate(int usbRate, const FrameGeometry& frame) {
     return FramesPerSecond(Single(usbRate) * 10.0F, frame);
 }
 
+// The same with the frame's bytes as one divisor, which rounds differently in the last digit.
+constexpr float UsbFrameRateOfFrameBytes(int usbRate, const FrameGeometry& frame) {
+    return Single(int64_t{usbRate} * 10) / Single(frame.FrameBytes());
+}
+
 constexpr float MegabytesPerSecond(size_t frameBytes, float frameRate) {
     return Single(frameBytes) * frameRate / 1000.0F / 1000.0F;
 }

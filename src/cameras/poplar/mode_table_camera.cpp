@@ -5,7 +5,10 @@
 namespace oru {
 
 ModeTableCamera::ModeTableCamera(const ModeTableEdition& edition)
-    : FpgaCamera(edition.info, {.usb3Const = edition.sensor.usb3Const}, {}),
+    : FpgaCamera(edition.info,
+                 {.usb3Const = edition.sensor.usb3Const,
+                  .ratesFrameBytes = edition.sensor.ratesFrameBytes},
+                 {}),
       sensor(edition.sensor) {}
 
 bool ModeTableCamera::InitSensorAndFpga() {

@@ -45,6 +45,7 @@ struct ShutterRule {
 
 struct ModeTableSensor {
     int usb3Const = 0;
+    bool ratesFrameBytes = false;  // see LinkTiming
     SensorMode normal;
     std::optional<SensorMode> highSpeed = {};
     SensorMode bin2;  // also the first half of bin 4

@@ -28,6 +28,7 @@ constexpr ModeTableEdition kOak{
     .sensor =
         {
             .usb3Const = 390'000,
+            .ratesFrameBytes = true,
             .normal = SensorMode{.table = oak::g_regOakNormal,
                                  .fullDepth = true,
                                  .minLineClocks = 255,
@@ -53,6 +54,7 @@ constexpr ModeTableEdition kOak{
 constexpr ModeTableEdition kOakApex = With(kOak, [](ModeTableEdition& e) {
     e.info.bHasST4 = false;
     e.info.hasFrameBuffer = true;
+    e.sensor.ratesFrameBytes = false;
 });
 
 class CCameraOakColor final : public OakCamera {

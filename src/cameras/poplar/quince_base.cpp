@@ -28,7 +28,8 @@ const QuinceMode& ModeFor(const QuinceSensor& sensor, bool sensorBins, bool high
 }  // namespace
 
 QuinceBase::QuinceBase(const QuinceEdition& edition)
-    : FpgaCamera(edition.info, {.usb3Const = 381'000}, {}),
+    : FpgaCamera(edition.info,
+                 {.usb3Const = 381'000, .ratesFrameBytes = edition.sensor.ratesFrameBytes}, {}),
       sensor(edition.sensor),
       mode(&StartMode(sensor)) {}
 

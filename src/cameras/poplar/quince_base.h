@@ -32,6 +32,7 @@ struct QuinceSensor {
     bool takesFrameLines = true;  // otherwise only the FPGA is told the frame's length
     bool idlesInLongExposure = true;
     const char* waitLog = "Walnut wait:%ld\n";
+    bool ratesFrameBytes = false;  // see LinkTiming
 };
 
 struct QuinceEdition {

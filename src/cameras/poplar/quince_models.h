@@ -139,6 +139,7 @@ constexpr QuinceEdition kWalnut{
             .binned =
                 QuinceMode{
                     .table = quince::kWalnutBinnedTable, .minLineClocks = 155, .iFPGAStartY = 12},
+            .ratesFrameBytes = true,
         },
 };
 
@@ -174,9 +175,10 @@ public:
 
 class CCameraSumacColor_Apex final : public CCameraCool, public SumacCamera {
 public:
-    static constexpr QuinceEdition kEdition =
-        Named(FrameBuffered(kSumac), {"CCameraSumacColor_Apex", "KYR ORUSumacColor Apex",
-                                      "ORUSumacColor Apex", pid::kSumacColorApex});
+    static constexpr QuinceEdition kEdition = Named(
+        With(FrameBuffered(kSumac), [](QuinceEdition& e) { e.sensor.ratesFrameBytes = true; }),
+        {"CCameraSumacColor_Apex", "KYR ORUSumacColor Apex", "ORUSumacColor Apex",
+         pid::kSumacColorApex});
     CCameraSumacColor_Apex() : SumacCamera(kEdition) {}
 };
 

@@ -27,6 +27,15 @@ TEST_F(Oak, ProgramsTheWindowInOrder) {
               "S000C=F4 S000D=01 F1=01 F8=F4 F9=01 F1=00 F1=01 F4=E8 F5=03 F1=00 ");
 }
 
+// Without a frame buffer the link's rate is divided by the frame's bytes in one step, which at this
+// size gives a line one clock longer than three steps would.
+TEST_F(Oak, FitsTheLineOfAWindowToTheLink) {
+    Open(pid::kOakColor);
+    SetRegion(5840, 2886);
+    Set(ORU_CTL_BANDWIDTH, 40);
+    EXPECT_EQ(Fpga(19, 2), 730U);
+}
+
 TEST_F(Oak, ProgramsEachReadoutMode) {
     Open(pid::kOakColorApex);
     CheckModes({

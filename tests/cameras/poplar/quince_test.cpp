@@ -225,6 +225,24 @@ TEST_F(QuinceTest, FitsTheLineOrTheOutputRateToTheLink) {
     }
 }
 
+// The two sensors divide the link's rate by the frame's size in different steps, and at some sizes
+// that decides the last clock of the line.
+TEST_F(QuinceTest, FitsTheLineOfAWindowToTheLinkInTheSensorsOwnSteps) {
+    const struct {
+        uint16_t productId;
+        int reg;
+        uint32_t lineClocks, sensorClocks;
+    } cases[] = {{kQuince, 0x3034, 445, 826}, {kWalnut, 0x3028, 444, 824}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        Open(c.productId);
+        SetRegion(3840, 1048);
+        Set(ORU_CTL_BANDWIDTH, 43);
+        EXPECT_EQ(Fpga(19, 2), c.lineClocks);
+        EXPECT_EQ(Sensor(c.reg, 2), c.sensorClocks);
+    }
+}
+
 TEST_F(QuinceTest, ProgramsTheShutter) {
     struct Case {
         int us;
