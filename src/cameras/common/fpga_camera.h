@@ -33,6 +33,7 @@ struct LinkTiming {
     bool ratesFrameBytes = false;
     int reportsRateBelowUs = 100'000;  // CalcMaxFPS skips longer exposures
     bool reportsFrameTime = false;     // in the line that CalcMaxFPS logs
+    bool ratePerMillion = false;       // the link's bytes per microsecond, see UsbBytesPerUs
     const char* outputRateText = "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f \n";
 };
 

@@ -88,7 +88,8 @@ void FpgaCamera::CalcTimesFor(int lines) {
 }
 
 void FpgaCamera::CalcXferTime() {
-    const float bytesPerUs = UsbBytesPerUs(iBandwidthPerc * HostBandwidthConst());
+    const float bytesPerUs =
+        UsbBytesPerUs(iBandwidthPerc * HostBandwidthConst(), link.ratePerMillion);
     iXferTimeUs = bDDRBuffer ? Trunc(Single(GetGeometry().FrameBytes()) / bytesPerUs) : 0;
 }
 
@@ -102,7 +103,8 @@ void FpgaCamera::CalcMaxFPS() {
     }
     if (bDDRBuffer) {
         const FrameGeometry frame = GetGeometry();
-        const float usbMegabytes = UsbBytesPerUs(iBandwidthPerc * HostBandwidthConst());
+        const float usbMegabytes =
+            UsbBytesPerUs(iBandwidthPerc * HostBandwidthConst(), link.ratePerMillion);
         const float sensorFps = SensorFrameRate();
         fMaxFPS = std::min(sensorFps, FramesPerSecond(usbMegabytes * 1000.0F * 1000.0F, frame));
         fMaxDataRate = std::min(MegabytesPerSecond(frame.FrameBytes(), sensorFps), usbMegabytes);

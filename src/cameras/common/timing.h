@@ -33,8 +33,10 @@ constexpr float LineTimeUs(int lineClocks, int clockKHz) {
 // In all of these, `usbRate` is the bandwidth percentage times a bandwidth constant, which makes it
 // the data rate in tens of bytes per second.
 
-constexpr float UsbBytesPerUs(int usbRate) {
-    return Single(usbRate) * 10.0F / 1000.0F / 1000.0F;
+// Some sensors divide by a million at once, others by a thousand twice; the last bit can differ.
+constexpr float UsbBytesPerUs(int usbRate, bool byMillion = false) {
+    return byMillion ? Single(usbRate) * 10.0F / 1'000'000.0F
+                     : Single(usbRate) * 10.0F / 1000.0F / 1000.0F;
 }
 
 constexpr float FramesPerSecond(float bytesPerSecond, const FrameGeometry& frame) {
