@@ -5,7 +5,8 @@ namespace oru {
 using namespace cropped;
 
 CroppedCamera::CroppedCamera(const ModelInfo& info, int usb3Const, const CaptureProfile& profile)
-    : FpgaCamera(info, {.usb3Const = usb3Const, .logsUnlimitedLine = true}, profile) {}
+    : FpgaCamera(info, {.usb3Const = usb3Const, .logsUnlimitedLine = true, .logsPerMillion = true},
+                 profile) {}
 
 // The high byte and then the low byte, which stays, go to one register.
 bool CroppedCamera::SetOffset(int offset) {

@@ -33,7 +33,10 @@ struct LinkTiming {
     bool ratesFrameBytes = false;
     int reportsRateBelowUs = 100'000;  // CalcMaxFPS skips longer exposures
     bool reportsFrameTime = false;     // in the line that CalcMaxFPS logs
-    bool ratePerMillion = false;       // the link's bytes per microsecond, see UsbBytesPerUs
+    // Megabytes of a million bytes at once (see Megabytes): in the link's rate, the transfer time
+    // and the rates that CalcMaxFPS works out, and in the sizes of the bandwidth's log lines.
+    bool ratePerMillion = false;
+    bool logsPerMillion = false;
     const char* outputRateText = "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f \n";
 };
 

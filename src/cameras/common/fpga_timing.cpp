@@ -65,7 +65,7 @@ void FpgaCamera::WriteFpgaLineLength() {
 void FpgaCamera::LogLineLength(int percent, int linePeriods) const {
     const float fps = Single(iCMOSClk.Get()) * 1000.0F / Single(linePeriods * iPkg);
     Log("SetFPSPerc", "Sensor clk:%d fps:%2.2f size:%2.2f value:%d pkg:%d \n", iCMOSClk, fps,
-        MegabytesPerSecond(GetGeometry().FrameBytes(), fps), percent, iPkg);
+        MegabytesPerSecond(GetGeometry().FrameBytes(), fps, link.logsPerMillion), percent, iPkg);
     LogOutputRate();
 }
 
@@ -77,9 +77,13 @@ void FpgaCamera::LogOutputRate() const {
     if (!bDDRBuffer) {
         return;
     }
-    const float megabytes = OutputRate() * kOutputRateUnit * 10.0F / 1000.0F / 1000.0F;
+    // With rates in megabytes of a million bytes, each unit of the output rate is 4 MB/s.
+    const float megabytes =
+        link.ratePerMillion
+            ? OutputRate() * (kOutputRateUnit * 10.0F / 1'000'000.0F)
+            : Megabytes(OutputRate() * kOutputRateUnit * 10.0F, link.logsPerMillion);
     Log("SetFPSPerc", link.outputRateText, megabytes,
-        FramesPerSecond(megabytes * 1000.0F * 1000.0F, GetGeometry()), OutputRate());
+        FramesPerSecond(BytesOf(megabytes, link.logsPerMillion), GetGeometry()), OutputRate());
 }
 
 void FpgaCamera::CalcTimesFor(int lines) {
@@ -106,11 +110,13 @@ void FpgaCamera::CalcMaxFPS() {
         const float usbMegabytes =
             UsbBytesPerUs(iBandwidthPerc * HostBandwidthConst(), link.ratePerMillion);
         const float sensorFps = SensorFrameRate();
-        fMaxFPS = std::min(sensorFps, FramesPerSecond(usbMegabytes * 1000.0F * 1000.0F, frame));
-        fMaxDataRate = std::min(MegabytesPerSecond(frame.FrameBytes(), sensorFps), usbMegabytes);
+        fMaxFPS =
+            std::min(sensorFps, FramesPerSecond(BytesOf(usbMegabytes, link.ratePerMillion), frame));
+        fMaxDataRate = std::min(
+            MegabytesPerSecond(frame.FrameBytes(), sensorFps, link.ratePerMillion), usbMegabytes);
     } else {
         fMaxFPS = UnbufferedFrameRate();
-        fMaxDataRate = MegabytesPerSecond(ReportedFrameBytes(), fMaxFPS);
+        fMaxDataRate = MegabytesPerSecond(ReportedFrameBytes(), fMaxFPS, link.ratePerMillion);
     }
     if (link.reportsFrameTime) {
         Log("CalcMaxFPS", "calc fps: clk:%d data:%2.1f fps:%2.1f framelen:%dms  pkg:%d \n",

@@ -30,13 +30,21 @@ constexpr float LineTimeUs(int lineClocks, int clockKHz) {
     return Single(lineClocks) * 1000.0F / Single(clockKHz);
 }
 
+// From bytes to megabytes and back. Some sensors count a million at once, others a thousand twice;
+// the last bit can differ.
+constexpr float Megabytes(float bytes, bool byMillion = false) {
+    return byMillion ? bytes / 1'000'000.0F : bytes / 1000.0F / 1000.0F;
+}
+
+constexpr float BytesOf(float megabytes, bool byMillion = false) {
+    return byMillion ? megabytes * 1'000'000.0F : megabytes * 1000.0F * 1000.0F;
+}
+
 // In all of these, `usbRate` is the bandwidth percentage times a bandwidth constant, which makes it
 // the data rate in tens of bytes per second.
 
-// Some sensors divide by a million at once, others by a thousand twice; the last bit can differ.
 constexpr float UsbBytesPerUs(int usbRate, bool byMillion = false) {
-    return byMillion ? Single(usbRate) * 10.0F / 1'000'000.0F
-                     : Single(usbRate) * 10.0F / 1000.0F / 1000.0F;
+    return Megabytes(Single(usbRate) * 10.0F, byMillion);
 }
 
 constexpr float FramesPerSecond(float bytesPerSecond, const FrameGeometry& frame) {
@@ -53,8 +61,8 @@ constexpr float UsbFrameRateOfFrameBytes(int usbRate, const FrameGeometry& frame
     return Single(int64_t{usbRate} * 10) / Single(frame.FrameBytes());
 }
 
-constexpr float MegabytesPerSecond(size_t frameBytes, float frameRate) {
-    return Single(frameBytes) * frameRate / 1000.0F / 1000.0F;
+constexpr float MegabytesPerSecond(size_t frameBytes, float frameRate, bool byMillion = false) {
+    return Megabytes(Single(frameBytes) * frameRate, byMillion);
 }
 
 // The line length at which a frame of `frameLines` lines comes at `frameRate`, before any limit.

@@ -7,8 +7,11 @@ namespace {
 
 constexpr uint16_t kRegStandby = 0x3000;
 constexpr int kLongestFrameLines = 0xFFFFF;
-constexpr LinkTiming kLink{
-    .usb3Const = 390'000, .usb3AutoPerc = 80, .logsUnlimitedLine = true, .ratePerMillion = true};
+constexpr LinkTiming kLink{.usb3Const = 390'000,
+                           .usb3AutoPerc = 80,
+                           .logsUnlimitedLine = true,
+                           .ratePerMillion = true,
+                           .logsPerMillion = true};
 
 }  // namespace
 

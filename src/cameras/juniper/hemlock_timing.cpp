@@ -75,7 +75,8 @@ void HemlockCamera::ProgramLineLength(int percent) {
     const float usbFps = UsbFrameRate(iBandwidthPerc * iBandwidthConst, GetGeometry());
     const float lineUs = bDDRBuffer ? LineTime() : 1e6F / usbFps / Single(FrameLines());
     Log("SetFPSPerc", "Sensor clk:%d fps:%2.2f f1h:%2.2f size:%2.2f value:%d pkg:%d \n", iCMOSClk,
-        fps, lineUs, MegabytesPerSecond(GetGeometry().FrameBytes(), fps), percent, iPkg);
+        fps, lineUs, MegabytesPerSecond(GetGeometry().FrameBytes(), fps, link.logsPerMillion),
+        percent, iPkg);
     LogOutputRate();
 }
 

@@ -19,7 +19,10 @@ constexpr int kFirstSensorRow = 51;  // odd, as every first row must be
 constexpr int kShutterMargin = 4;    // lines
 constexpr float kExtraExposureUs = 15.4F;
 constexpr int kGainFullScale = 4095;
-constexpr LinkTiming kLink{.usb3Const = 391'454, .logsUnlimitedLine = true, .ratePerMillion = true};
+constexpr LinkTiming kLink{.usb3Const = 391'454,
+                           .logsUnlimitedLine = true,
+                           .ratePerMillion = true,
+                           .logsPerMillion = true};
 
 }  // namespace
 

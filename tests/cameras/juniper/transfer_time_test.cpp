@@ -1,9 +1,11 @@
-// The time a frame buffer takes to hand a frame over, which the capture threads wait for.
+// How the frame buffers pace the link: the time a frame takes to reach the host, which the capture
+// threads wait for, and the sizes that are logged.
 #include <memory>
 
 #include "cameras/juniper/cherry_models.h"
 #include "cameras/juniper/hemlock_models.h"
 #include "cameras/juniper/myrtle_models.h"
+#include "platform/debug_log.h"
 #include "support/sim_test.h"
 
 namespace oru::test {
@@ -41,6 +43,22 @@ TEST_F(TransferTimeTest, IsTheFrameOverTheRateOfTheLink) {
     EXPECT_EQ(TransferTimeUs<CCameraMyrtleColor_Apex>({.productId = pid::kMyrtleColorApex}, 288,
                                                       3242, 40),
               5962);
+}
+
+// 2 x 1288 x 744 bytes at 138.95064 frames per second, in single precision: 266.30502 MB/s.
+TEST_F(TransferTimeTest, LogsTheSizeInMegabytesOfAMillionBytes) {
+    Plug({.productId = pid::kCherryMonoApex, .usb3 = false});
+    CCameraCherryMono_Apex model;
+    ASSERT_TRUE(model.OpenCamera(1));
+    ASSERT_TRUE(model.InitCamera());
+    ASSERT_TRUE(model.SetResolution({1288, 744, 1, FMT_16BIT}));
+    g_bDebugPrint = true;
+    testing::internal::CaptureStderr();
+    model.SetFPSPerc(68, false);
+    const std::string log = testing::internal::GetCapturedStderr();
+    g_bDebugPrint = false;
+    model.CloseCamera();
+    EXPECT_THAT(log, testing::HasSubstr(" size:266.31 value:68 pkg:173 \n"));
 }
 
 }  // namespace
