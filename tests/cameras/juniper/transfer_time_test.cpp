@@ -2,9 +2,7 @@
 // threads wait for, and the sizes that are logged.
 #include <memory>
 
-#include "cameras/juniper/cherry_models.h"
-#include "cameras/juniper/hemlock_models.h"
-#include "cameras/juniper/myrtle_models.h"
+#include "api/model_factory.h"
 #include "platform/debug_log.h"
 #include "support/sim_test.h"
 
@@ -13,16 +11,21 @@ namespace {
 
 class TransferTimeTest : public SimTest {
 protected:
-    template <typename Model>
-    int TransferTimeUs(const sim::Options& options, int width, int height, int percent) {
+    // The camera of the options' product ID, open and set up, with the given region.
+    std::unique_ptr<CCameraBase> Open(const sim::Options& options, const Region& region) {
         Plug(options);
-        Model model;
-        EXPECT_TRUE(model.OpenCamera(1));
-        EXPECT_TRUE(model.InitCamera());
-        EXPECT_TRUE(model.SetResolution({width, height, 1, FMT_8BIT}));
-        EXPECT_TRUE(model.SetFPSPerc(percent, false));
-        const int us = model.iXferTimeUs;
-        model.CloseCamera();
+        std::unique_ptr<CCameraBase> model = CreateCameraByPID(options.productId);
+        EXPECT_TRUE(model->OpenCamera(1));
+        EXPECT_TRUE(model->InitCamera());
+        EXPECT_TRUE(model->SetResolution(region));
+        return model;
+    }
+
+    int TransferTimeUs(const sim::Options& options, int width, int height, int percent) {
+        const std::unique_ptr<CCameraBase> model = Open(options, {width, height, 1, FMT_8BIT});
+        EXPECT_TRUE(model->SetFPSPerc(percent, false));
+        const int us = model->iXferTimeUs;
+        model->CloseCamera();
         return us;
     }
 };
@@ -31,33 +34,26 @@ protected:
 // rate decides. The rate in bytes per microsecond comes from one division by a million.
 TEST_F(TransferTimeTest, IsTheFrameOverTheRateOfTheLink) {
     // 86544 bytes at 17.3088 bytes per microsecond.
-    EXPECT_EQ(
-        TransferTimeUs<CCameraHemlockMono_Apex>(
-            {.productId = pid::kHemlockMonoApex, .usb3 = false, .firmware = 18}, 72, 1202, 40),
-        5000);
+    EXPECT_EQ(TransferTimeUs({.productId = pid::kHemlockMonoApex, .usb3 = false, .firmware = 18},
+                             72, 1202, 40),
+              5000);
     // 78080 bytes at 17.3088 bytes per microsecond: 4511.0002.
-    EXPECT_EQ(TransferTimeUs<CCameraCherryMono_Apex>(
-                  {.productId = pid::kCherryMonoApex, .usb3 = false}, 80, 976, 40),
+    EXPECT_EQ(TransferTimeUs({.productId = pid::kCherryMonoApex, .usb3 = false}, 80, 976, 40),
               4511);
     // 933696 bytes at 156.5816 bytes per microsecond: 5962.9995.
-    EXPECT_EQ(TransferTimeUs<CCameraMyrtleColor_Apex>({.productId = pid::kMyrtleColorApex}, 288,
-                                                      3242, 40),
-              5962);
+    EXPECT_EQ(TransferTimeUs({.productId = pid::kMyrtleColorApex}, 288, 3242, 40), 5962);
 }
 
 // 2 x 1288 x 744 bytes at 138.95064 frames per second, in single precision: 266.30502 MB/s.
 TEST_F(TransferTimeTest, LogsTheSizeInMegabytesOfAMillionBytes) {
-    Plug({.productId = pid::kCherryMonoApex, .usb3 = false});
-    CCameraCherryMono_Apex model;
-    ASSERT_TRUE(model.OpenCamera(1));
-    ASSERT_TRUE(model.InitCamera());
-    ASSERT_TRUE(model.SetResolution({1288, 744, 1, FMT_16BIT}));
+    const std::unique_ptr<CCameraBase> model =
+        Open({.productId = pid::kCherryMonoApex, .usb3 = false}, {1288, 744, 1, FMT_16BIT});
     g_bDebugPrint = true;
     testing::internal::CaptureStderr();
-    model.SetFPSPerc(68, false);
+    model->SetFPSPerc(68, false);
     const std::string log = testing::internal::GetCapturedStderr();
     g_bDebugPrint = false;
-    model.CloseCamera();
+    model->CloseCamera();
     EXPECT_THAT(log, testing::HasSubstr(" size:266.31 value:68 pkg:173 \n"));
 }
 
