@@ -18,7 +18,8 @@ constexpr int64_t kEbonyLongExposureUs = 500'000;
 
 constexpr LinkTiming kLink{.usb3Const = 390'906,
                            .reportsRateBelowUs = std::numeric_limits<int>::max(),
-                           .reportsFrameTime = true};
+                           .reportsFrameTime = true,
+                           .ratePerMillion = true};
 constexpr CaptureProfile kCapture{.longFrameWaitMs = 2000,
                                   .longWaitCoversPeriod = true,
                                   .logsBufferStatus = false,

@@ -42,6 +42,8 @@ TEST_F(TransferTimeTest, IsTheFrameOverTheRateOfTheLink) {
               4511);
     // 933696 bytes at 156.5816 bytes per microsecond: 5962.9995.
     EXPECT_EQ(TransferTimeUs({.productId = pid::kMyrtleColorApex}, 288, 3242, 40), 5962);
+    // 1843200 bytes at 156.3624 bytes per microsecond: 11788.0002.
+    EXPECT_EQ(TransferTimeUs({.productId = pid::kEbonyColor}, 1920, 960, 40), 11788);
 }
 
 // 2 x 1288 x 744 bytes at 138.95064 frames per second, in single precision: 266.30502 MB/s.
