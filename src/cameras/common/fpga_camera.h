@@ -37,6 +37,8 @@ struct LinkTiming {
     // and the rates that CalcMaxFPS works out, and in the sizes of the bandwidth's log lines.
     bool ratePerMillion = false;
     bool logsPerMillion = false;
+    // Whether the output rate's log gives it as four megabytes a unit, rather than working it out.
+    bool logsOutputInFours = false;
     const char* outputRateText = "FPGA output size:%2.2f, fps:%2.2f , fPercent:%2.2f \n";
 };
 

@@ -77,9 +77,9 @@ void FpgaCamera::LogOutputRate() const {
     if (!bDDRBuffer) {
         return;
     }
-    // With rates in megabytes of a million bytes, each unit of the output rate is 4 MB/s.
+    // In megabytes of a million bytes, each unit of the output rate is 4 MB/s.
     const float megabytes =
-        link.ratePerMillion
+        link.logsOutputInFours
             ? OutputRate() * (kOutputRateUnit * 10.0F / 1'000'000.0F)
             : Megabytes(OutputRate() * kOutputRateUnit * 10.0F, link.logsPerMillion);
     Log("SetFPSPerc", link.outputRateText, megabytes,

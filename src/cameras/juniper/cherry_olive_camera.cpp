@@ -11,7 +11,8 @@ constexpr LinkTiming kLink{.usb3Const = 390'000,
                            .usb3AutoPerc = 80,
                            .logsUnlimitedLine = true,
                            .ratePerMillion = true,
-                           .logsPerMillion = true};
+                           .logsPerMillion = true,
+                           .logsOutputInFours = true};
 
 }  // namespace
 

@@ -14,8 +14,11 @@ namespace {
 constexpr int kFirstLaterFirmware = 18;
 constexpr int kFirstImageLine = 11;
 
-constexpr LinkTiming kLink{
-    .usb3Const = 390'000, .usb3AutoPerc = 80, .ratePerMillion = true, .logsPerMillion = true};
+constexpr LinkTiming kLink{.usb3Const = 390'000,
+                           .usb3AutoPerc = 80,
+                           .ratePerMillion = true,
+                           .logsPerMillion = true,
+                           .logsOutputInFours = true};
 constexpr ChunkWaits kWaits{.afterFailureMs = 0};
 constexpr CaptureProfile kCapture{.waits = kWaits,
                                   .longWaits = kWaits,

@@ -22,7 +22,8 @@ constexpr int kGainFullScale = 4095;
 constexpr LinkTiming kLink{.usb3Const = 391'454,
                            .logsUnlimitedLine = true,
                            .ratePerMillion = true,
-                           .logsPerMillion = true};
+                           .logsPerMillion = true,
+                           .logsOutputInFours = true};
 
 }  // namespace
 

@@ -19,7 +19,10 @@ constexpr int kHighGainThreshold = 60;
 }  // namespace
 
 RowanCamera::RowanCamera(const RowanEdition& record)
-    : PineMapCamera(record.info, {.usb3Const = 371'250}, {}, kRegWindow), edition(record) {}
+    : PineMapCamera(record.info,
+                    {.usb3Const = 371'250, .ratePerMillion = true, .logsOutputInFours = true}, {},
+                    kRegWindow),
+      edition(record) {}
 
 bool RowanCamera::InitSensorAndFpga() {
     WriteSensorTable8(kInitTable);

@@ -29,7 +29,11 @@ const QuinceMode& ModeFor(const QuinceSensor& sensor, bool sensorBins, bool high
 
 QuinceBase::QuinceBase(const QuinceEdition& edition)
     : FpgaCamera(edition.info,
-                 {.usb3Const = 381'000, .ratesFrameBytes = edition.sensor.ratesFrameBytes}, {}),
+                 {.usb3Const = 381'000,
+                  .ratesFrameBytes = edition.sensor.ratesFrameBytes,
+                  .ratePerMillion = true,
+                  .logsPerMillion = true},
+                 {}),
       sensor(edition.sensor),
       mode(&StartMode(sensor)) {}
 

@@ -44,6 +44,10 @@ TEST_F(TransferTimeTest, IsTheFrameOverTheRateOfTheLink) {
     EXPECT_EQ(TransferTimeUs({.productId = pid::kMyrtleColorApex}, 288, 3242, 40), 5962);
     // 1843200 bytes at 156.3624 bytes per microsecond: 11788.0002.
     EXPECT_EQ(TransferTimeUs({.productId = pid::kEbonyColor}, 1920, 960, 40), 11788);
+    // 7526400 bytes at 270.51 bytes per microsecond: 27823.0010.
+    EXPECT_EQ(TransferTimeUs({.productId = pid::kQuinceColorApex}, 3840, 1960, 71), 27823);
+    // 1397088 bytes at 181.9125 bytes per microsecond: 7680 exactly.
+    EXPECT_EQ(TransferTimeUs({.productId = pid::kRowanColorApex}, 1848, 756, 49), 7680);
 }
 
 // 2 x 1288 x 744 bytes at 138.95064 frames per second, in single precision: 266.30502 MB/s.
