@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "core/imaging/frame_geometry.h"
 #include "oru/oru.h"
