@@ -159,7 +159,7 @@ void LindenCamera::ProgramLineLength(int percent) {
     const FrameGeometry frame = GetGeometry();
     const float fps = UsbFrameRate(iBandwidthPerc * iBandwidthConst, frame);
     Log("SetFPSPerc", "clk:%d fps:%2.2f size:%2.2f 1H:%dp value:%d pkg:%d \n", iCMOSClk, fps,
-        MegabytesPerSecond(frame.FrameBytes(), fps), 0, percent, iPkg);
+        MegabytesPerSecond(frame.FrameBytes(), fps, link.logsPerMillion), 0, percent, iPkg);
 }
 
 bool LindenCamera::SetExp(int64_t us, bool isAuto) {
