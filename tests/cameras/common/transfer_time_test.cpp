@@ -52,6 +52,9 @@ TEST_F(TransferTimeTest, IsTheFrameOverTheRateOfTheLink) {
 
 // 2 x 1288 x 744 bytes at 138.95064 frames per second, in single precision: 266.30502 MB/s.
 TEST_F(TransferTimeTest, LogsTheSizeInMegabytesOfAMillionBytes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the log goes to the debugger";
+#endif
     const std::unique_ptr<CCameraBase> model =
         Open({.productId = pid::kCherryMonoApex, .usb3 = false}, {1288, 744, 1, FMT_16BIT});
     g_bDebugPrint = true;
