@@ -241,13 +241,58 @@ TEST_F(CaptureTest, ThreeEarlyDropsLowerAnAutomaticBandwidth) {
     }
 }
 
+// A long single exposure that does not come in whole, and that no frame buffer holds, fails. Most
+// cameras reset their port for it.
+TEST_F(CaptureTest, ALostLongSingleExposureFails) {
+    const struct {
+        uint16_t productId;
+        int us;
+        int portResets;
+    } cases[] = {
+        {pid::kPineMono, 1'500'000, 1},    {pid::kLarchColor, 1'500'000, 0},
+        {pid::kJuniperMono, 2'500'000, 1}, {pid::kCherryMono, 1'500'000, 1},
+        {pid::kPoplarMono, 1'400'000, 1},  {pid::kSumacColor, 1'500'000, 1},
+        {pid::kAcaciaMono, 2'500'000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.productId);
+        OpenSmall(c.productId);
+        Set(ORU_CTL_EXPOSURE, c.us);
+        camera.Inject(Fault::kShort);
+        ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+        EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
+        EXPECT_EQ(camera.Count().portResets, c.portResets);
+        Close();
+    }
+}
+
+// The end of the stream's start, then, after the port reset, the pause and the stream stopped and
+// started again in the sensor's own way.
 TEST_F(CaptureTest, FourEmptyReadsResetThePortAndRestartTheStream) {
-    OpenSmall();
-    Set(ORU_CTL_EXPOSURE, 32);
-    camera.Inject(Fault::kSilence);
-    EXPECT_THAT(CaptureTrace([&] { EXPECT_TRUE(PatternFrameOf(VideoFrame())); }),
-                HasSubstr("F0=20 +50 F0=30 S3000=01 CAA +10 CA9 S3000=00 +50 F0=20 "));
-    EXPECT_EQ(camera.Count().portResets, 1);
+    const std::pair<uint16_t, const char*> cases[] = {
+        {pid::kPineMono, "F0=20 +50 F0=30 S3000=01 CAA +10 CA9 S3000=00 +50 F0=20 "},
+        {pid::kRowanColor, "F0=20 +100 F0=30 S3000=01 CAA +10 CA9 S3000=00 +10 F0=20 "},
+        {pid::kLarchColor, "F0=21 +100 F0=31 S3000=01 CAA +10 CA9 S3000=00 +10 F0=21 "},
+        {pid::kHemlockMono, "F0=20 +100 F0=30 S0200=01 CAA +10 CA9 S0200=00 +10 F0=20 "},
+        {pid::kSumacColor, "F0=20 +100 F0=30 S3000=01 CAA +10 CA9 S3004=00 S3000=00 +30 F0=20 "},
+        {pid::kEbonyColor, "F0=20 +100 F0=30 S0100=00 CAA +10 CA9 S0100=01 F0=20 "},
+        {pid::kYewColor, "F0=20 +100 F0=30 S0000=01 CAA +10 CA9 S019E=01 S0000=00 F0=20 "},
+        {pid::kMagnoliaColorApex,
+         "F0=20 +100 S00CA=00 +5 S00C5=03 S00C6=01 S0000=05 F0=30 CAA "
+         "+10 CA9 S0000=04 +15 S00C5=00 S00C6=00 S00CA=01 +5 F0=20 "},
+        {pid::kHornbeamMono, "F0=20 +100 F0=30 CAA +10 CA9 F0=20 "},
+        {pid::kElmMonoBrisk, "W301A=10DC +100 CAA +10 CA9 "},
+    };
+    for (const auto& [productId, sequence] : cases) {
+        SCOPED_TRACE(productId);
+        OpenSmall(productId);
+        Set(ORU_CTL_EXPOSURE, 32);
+        camera.Inject(Fault::kSilence);
+        EXPECT_THAT(CaptureTrace([&] { EXPECT_TRUE(PatternFrameOf(VideoFrame())); }),
+                    HasSubstr(sequence));
+        EXPECT_EQ(camera.Count().portResets, 1);
+        Close();
+    }
 }
 
 }  // namespace
