@@ -25,7 +25,11 @@ bool CCameraBase::StartCapture(bool snap) {
     if (buffersReady) {
         // Here rather than in the thread, so that no caller can fetch a frame of the last capture.
         pCirBuf->SetGeometry(GetGeometry());
-        pCirBuf->ResetCirBuff();
+        if (iCameraMode == ORU_CAPMODE_FREERUN) {
+            pCirBuf->ResetCirBuff();
+        } else {
+            pCirBuf->Discard();  // the trigger thread logs the reset when it comes to it
+        }
         if (!snap) {
             ClearVideoBuffers();
         }

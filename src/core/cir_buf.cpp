@@ -226,10 +226,14 @@ void CirBuf::Empty() {
 }
 
 void CirBuf::ResetCirBuff() {
+    Discard();
+    DebugLog("CirBuf::ResetCirBuff", "Rst\n");
+}
+
+void CirBuf::Discard() {
     WaitForCopy();
     const std::lock_guard ring(csRing);
     Empty();
-    DebugLog("CirBuf::ResetCirBuff", "Rst\n");
 }
 
 void CirBuf::TouchSlots(size_t bytes) {

@@ -27,6 +27,7 @@ void RunTriggerLoop(CCameraBase& camera, CaptureHooks& hooks, const RunFlag& run
     hooks.PrepareStream();
     DebugLog(kName, "Trigger working thread begin!\n");
     ChunkReader reader(camera, run, camera.GetGeometry().FrameBytes());  // one transfer a frame
+    camera.pCirBuf->ResetCirBuff();
     hooks.StartStream();
     reader.Resynchronise();
 

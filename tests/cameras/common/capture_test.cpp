@@ -1,8 +1,11 @@
 // What every camera owes its caller while it captures, shown on a Pine.
 #include <chrono>
+#include <cstdio>
 #include <future>
+#include <sstream>
 
 #include "fast_clock.h"
+#include "platform/debug_log.h"
 #include "support/camera_test.h"
 #include "unit/core/bare_camera.h"
 
@@ -226,6 +229,61 @@ TEST_F(CaptureTest, StoppingATriggeredCaptureSendsTheSensorsOwnSequence) {
         ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_EXT_EDGE), ORU_RC_OK);
         StartVideo();
         EXPECT_EQ(CaptureTrace([&] { StopVideo(); }, Reads::kShown), sequence);
+        Close();
+    }
+}
+
+// The lines of the start, the frames and the end of a trigger thread, in their order.
+TEST_F(CaptureTest, ATriggerThreadLogsItsStepsInOrder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the log goes to the debugger";
+#endif
+    const auto threadLines = [](const std::string& log) {
+        std::string lines;
+        std::istringstream stream(log);
+        for (std::string line; std::getline(stream, line);) {
+            if (line.starts_with("[TriggerFunc]") || line.starts_with("[CirBuf::ResetCirBuff]") ||
+                line.starts_with("[CCameraBase::StartCapture]")) {
+                lines += line + "\n";
+            }
+        }
+        return lines;
+    };
+    // A stop cuts the wait for a frame short, which the Juniper takes for a lost frame.
+    for (const auto& [productId, statusAtStop] :
+         {std::pair{pid::kPineMono, false}, {pid::kJuniperMono, true}}) {
+        SCOPED_TRACE(productId);
+        OpenSmall(productId);
+        ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_SW_EDGE), ORU_RC_OK);
+        const auto softTrigger = [&] {
+            ASSERT_EQ(ORUSendSoftTrigger(id, 1), ORU_RC_OK);
+            ASSERT_EQ(ORUSendSoftTrigger(id, 0), ORU_RC_OK);
+        };
+        g_bDebugPrint = true;
+        testing::internal::CaptureStderr();
+        StartVideo();
+        softTrigger();
+        VideoFrame();
+        camera.Inject(Fault::kShort);
+        softTrigger();
+        EXPECT_TRUE(WaitUntil([&] { return DroppedFrames() == 1; }));
+        StopVideo();
+        g_bDebugPrint = false;
+        const std::string log = testing::internal::GetCapturedStderr();
+
+        char status[64];
+        std::snprintf(status, sizeof status, "[TriggerFunc]: Buffer status:%x\n", Fpga(35));
+        std::string expected =
+            "[CCameraBase::StartCapture]: start capture create thread\n"
+            "[TriggerFunc]: Trigger working thread begin!\n"
+            "[CirBuf::ResetCirBuff]: Rst\n"
+            "[TriggerFunc]: Ext Trig:Get one Frame.\n";
+        expected += status;
+        if (statusAtStop) {
+            expected += status;
+        }
+        expected += "[TriggerFunc]: Trig working thread exit!\n";
+        EXPECT_EQ(threadLines(log), expected);
         Close();
     }
 }
