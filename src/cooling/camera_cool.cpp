@@ -49,6 +49,9 @@ void CCameraCool::InitCooling(int lowestCode) {
 }
 
 void CCameraCool::StartCooling() {
+    if (iStartLowestCode != 0) {
+        InitCooling(iStartLowestCode);
+    }
     thrAutoTemp.Start();
     const std::lock_guard lock(csCooler);
     SetPowerPerc(0);

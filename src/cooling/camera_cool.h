@@ -27,6 +27,9 @@ protected:
     void InitCooling(int lowestCode);
     void StartCooling() override;
 
+    // Where set, StartCooling first limits the drive to this code (see InitCooling).
+    int iStartLowestCode = 0;
+
 private:
     // The cooler's thread. It never takes csControl.
     void AutoTempFunc(const RunFlag& run);

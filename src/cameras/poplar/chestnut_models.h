@@ -64,13 +64,8 @@ public:
     static constexpr ModeTableEdition kEdition =
         Named(kChestnut, {"CCameraChestnutMono_Apex", "KYR ORUChestnutMono Apex",
                           "ORUChestnutMono Apex", pid::kChestnutMonoApex});
-    CCameraChestnutMono_Apex() : ChestnutCamera(kEdition) {}
-
-private:
-    // Its FPGA drives the cooler, which may then go down to a lower code.
-    void StartCooling() override {
-        InitCooling(kLowestCoolerCode);
-        CCameraCool::StartCooling();
+    CCameraChestnutMono_Apex() : ChestnutCamera(kEdition) {
+        iStartLowestCode = kLowestCoolerCode;  // its FPGA drives the cooler, which may go lower
     }
 };
 
@@ -79,13 +74,8 @@ public:
     static constexpr ModeTableEdition kEdition =
         Named(Color(kChestnut), {"CCameraChestnutColor_Apex", "KYR ORUChestnutColor Apex",
                                  "ORUChestnutColor Apex", pid::kChestnutColorApex});
-    CCameraChestnutColor_Apex() : ChestnutCamera(kEdition) {}
-
-private:
-    // Its FPGA drives the cooler, which may then go down to a lower code.
-    void StartCooling() override {
-        InitCooling(kLowestCoolerCode);
-        CCameraCool::StartCooling();
+    CCameraChestnutColor_Apex() : ChestnutCamera(kEdition) {
+        iStartLowestCode = kLowestCoolerCode;  // its FPGA drives the cooler, which may go lower
     }
 };
 

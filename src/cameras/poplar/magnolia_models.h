@@ -54,13 +54,8 @@ public:
     static constexpr ModeTableEdition kEdition =
         Named(kMagnolia, {"CCameraMagnoliaColor_Apex", "KYR ORUMagnoliaColor Apex",
                           "ORUMagnoliaColor Apex", pid::kMagnoliaColorApex});
-    CCameraMagnoliaColor_Apex() : MagnoliaCamera(kEdition) {}
-
-private:
-    // Its FPGA drives the cooler, which may then go down to a lower code.
-    void StartCooling() override {
-        InitCooling(kLowestCoolerCode);
-        CCameraCool::StartCooling();
+    CCameraMagnoliaColor_Apex() : MagnoliaCamera(kEdition) {
+        iStartLowestCode = kLowestCoolerCode;  // its FPGA drives the cooler, which may go lower
     }
 };
 

@@ -67,13 +67,8 @@ public:
     static constexpr ModeTableEdition kEdition =
         Named(kRedwood, {"CCameraRedwoodColor_Apex", "KYR ORURedwoodColor Apex",
                          "ORURedwoodColor Apex", pid::kRedwoodColorApex});
-    CCameraRedwoodColor_Apex() : RedwoodCamera(kEdition) {}
-
-private:
-    // Its FPGA drives the cooler, which may then go down to a lower code.
-    void StartCooling() override {
-        InitCooling(kLowestCoolerCode);
-        CCameraCool::StartCooling();
+    CCameraRedwoodColor_Apex() : RedwoodCamera(kEdition) {
+        iStartLowestCode = kLowestCoolerCode;  // its FPGA drives the cooler, which may go lower
     }
 };
 
