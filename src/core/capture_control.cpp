@@ -23,13 +23,10 @@ bool CCameraBase::StartCapture(bool snap) {
     iSnapResult = ORU_SNAP_BUSY;
     iDroppedFrames = 0;
     if (buffersReady) {
-        // Here rather than in the thread, so that no caller can fetch a frame of the last capture.
+        // Here as well as in the thread, so that no caller can fetch a frame of the last capture.
+        // The thread logs the reset when it comes to it.
         pCirBuf->SetGeometry(GetGeometry());
-        if (iCameraMode == ORU_CAPMODE_FREERUN) {
-            pCirBuf->ResetCirBuff();
-        } else {
-            pCirBuf->Discard();  // the trigger thread logs the reset when it comes to it
-        }
+        pCirBuf->Discard();
         if (!snap) {
             ClearVideoBuffers();
         }

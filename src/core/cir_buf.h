@@ -82,7 +82,7 @@ public:
 
     // Emptying the ring is for the capture thread, or for anyone while no capture runs.
     void ResetCirBuff();
-    // The same without a line in the log, for a thread that logs its own reset later on.
+    // The same without a line in the log, for the start of a capture, whose thread logs the reset.
     void Discard();
     // Makes the system provide the memory for frames of that size. The ring must be empty.
     void TouchSlots(size_t bytes);

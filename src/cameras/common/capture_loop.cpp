@@ -64,6 +64,7 @@ private:
 void CaptureLoop::Run() {
     hooks.PrepareStream();
     LogCapture("working thread begin!\n");
+    camera.pCirBuf->ResetCirBuff();
     if (!snap) {
         camera.StartSetGainExpThr();
     }

@@ -47,6 +47,7 @@ void HeadWordLoop::Run() {
 
 void HeadWordLoop::Begin() {
     LogCapture("working thread begin!\n");
+    camera.pCirBuf->ResetCirBuff();
     hooks.PrepareStream();
     if (profile.queuesBeforeStart) {
         reader.Queue();

@@ -288,6 +288,28 @@ TEST_F(CaptureTest, ATriggerThreadLogsItsStepsInOrder) {
     }
 }
 
+// Every capture thread, free-running on USB 3 or on USB 2, empties the ring once it has begun.
+TEST_F(CaptureTest, AWorkingThreadEmptiesTheRingOnceItHasBegun) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the log goes to the debugger";
+#endif
+    for (const uint16_t productId : {pid::kPineMono, pid::kElmMono}) {
+        SCOPED_TRACE(productId);
+        OpenSmall(productId);
+        g_bDebugPrint = true;
+        testing::internal::CaptureStderr();
+        StartVideo();
+        VideoFrame();
+        StopVideo();
+        g_bDebugPrint = false;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(log, testing::HasSubstr("[CCameraBase::StartCapture]: start capture create "
+                                            "thread\n[WorkingFunc]: working thread begin!\n"
+                                            "[CirBuf::ResetCirBuff]: Rst\n"));
+        Close();
+    }
+}
+
 TEST_F(CaptureTest, ThreeEarlyDropsLowerAnAutomaticBandwidth) {
     for (const auto& [isAuto, bandwidth] : {std::pair{true, 96}, {false, 100}}) {
         OpenSmall();
