@@ -33,6 +33,7 @@ public:
     std::vector<RequestFailure> failures;
     int corruptWrites = 0;
     std::chrono::milliseconds cancelDelay{0};
+    bool answering = true;
 
 private:
     bool ShouldFail(const Request& request);

@@ -4,6 +4,8 @@
 
 using oru::sim::Attachment;
 using oru::sim::Bus;
+using oru::sim::Refuse;
+using oru::sim::RequireOpen;
 
 namespace {
 
@@ -136,25 +138,44 @@ int libusb_open(libusb_device* device, libusb_device_handle** handle) {
     return LIBUSB_SUCCESS;
 }
 
+// Every transfer of the handle must have completed and been freed: libusb frees the handle here,
+// and reads it again when a transfer is freed.
 void libusb_close(libusb_device_handle* handle) {
+    constexpr const char* kCall = "libusb_close";
     if (handle == nullptr) {
         return;
     }
-    libusb_release_interface(handle, 0);
+    Bus& bus = Bus::Get();
     {
-        const std::scoped_lock lock(Bus::Get().mutex);
-        --handle->device->attachment->device->counters.openHandles;
+        const std::scoped_lock lock(bus.mutex);
+        RequireOpen(handle, kCall);
+        for (const auto& [transfer, inFlight] : bus.transfers) {
+            if (transfer->dev_handle == handle) {
+                Refuse(kCall, inFlight ? "a transfer of the handle is still in flight"
+                                       : "a transfer of the handle is not yet freed");
+            }
+        }
     }
-    libusb_unref_device(handle->device);
-    delete handle;
+    libusb_release_interface(handle, 0);
+    libusb_device* device = handle->device;
+    {
+        const std::scoped_lock lock(bus.mutex);
+        --device->attachment->device->counters.openHandles;
+        handle->closed = true;
+        bus.closedHandles.push_back(handle);
+    }
+    libusb_unref_device(device);
 }
 
 libusb_device* libusb_get_device(libusb_device_handle* handle) {
+    const std::scoped_lock lock(Bus::Get().mutex);
+    RequireOpen(handle, "libusb_get_device");
     return handle->device;
 }
 
 int libusb_claim_interface(libusb_device_handle* handle, int number) {
     const std::scoped_lock lock(Bus::Get().mutex);
+    RequireOpen(handle, "libusb_claim_interface");
     Attachment& attachment = *handle->device->attachment;
     if (!attachment.present) {
         return LIBUSB_ERROR_NO_DEVICE;
@@ -171,6 +192,7 @@ int libusb_claim_interface(libusb_device_handle* handle, int number) {
 
 int libusb_release_interface(libusb_device_handle* handle, int number) {
     const std::scoped_lock lock(Bus::Get().mutex);
+    RequireOpen(handle, "libusb_release_interface");
     Attachment& attachment = *handle->device->attachment;
     if (number != 0 || attachment.claimedBy != handle) {
         return LIBUSB_ERROR_NOT_FOUND;
@@ -183,6 +205,7 @@ int libusb_release_interface(libusb_device_handle* handle, int number) {
 int libusb_reset_device(libusb_device_handle* handle) {
     Bus& bus = Bus::Get();
     const std::scoped_lock lock(bus.mutex);
+    RequireOpen(handle, "libusb_reset_device");
     Attachment& attachment = *handle->device->attachment;
     if (!attachment.present) {
         return LIBUSB_ERROR_NOT_FOUND;

@@ -98,6 +98,7 @@ struct Counters {
     uint32_t frames = 0;      // exposed so far, which is the number of the next one
     uint32_t lostFrames = 0;  // in real time, for want of a queued read
     int reloads = 0;
+    int unansweredRequests = 0;  // that timed out, or were cancelled, while it was hung
 };
 
 enum class Fault {
@@ -135,6 +136,9 @@ public:
     // Back on the same port with a new address. The stream is off; memories and registers stay.
     void Replug() const;
     void SetAccessible(bool accessible) const;
+    // A hung camera answers no request and sends no data. Its requests time out as the host asked,
+    // and its transfers can still be cancelled.
+    void SetAnswering(bool answering) const;
 
     uint8_t Fpga(uint8_t reg) const;
     uint8_t Sensor(uint16_t address) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <utility>
 
 namespace oru {
 namespace {
@@ -62,11 +63,6 @@ BulkPipe::BulkPipe() {
 
 BulkPipe::~BulkPipe() {
     Detach();
-    for (const Piece& piece : pieces) {
-        if (piece.transfer != nullptr) {
-            libusb_free_transfer(piece.transfer);
-        }
-    }
 }
 
 void BulkPipe::Attach(libusb_device_handle* device, uint8_t bulkInEndpoint) {
@@ -90,6 +86,16 @@ void BulkPipe::Detach() {
         window.Leave();
     }
     Abort();
+    FreeTransfers();
+}
+
+// libusb reads a transfer's handle when it frees the transfer, so this must come before the handle
+// is closed. Abort has taken every piece back.
+void BulkPipe::FreeTransfers() {
+    const std::lock_guard lock(mutex);
+    for (Piece& piece : pieces) {
+        libusb_free_transfer(std::exchange(piece.transfer, nullptr));
+    }
 }
 
 void BulkPipe::Begin(Read& read, std::span<uint8_t> buffer) {
