@@ -130,18 +130,24 @@ int Bus::SubmitControl(Attachment& attachment, libusb_transfer* transfer) {
     }
     transfers[transfer] = true;
     transfer->actual_length = 0;
-    Device& device = *attachment.device;
-    if (!device.answering) {
+    const auto leaveUnanswered = [&] {
         const auto timesOut = transfer->timeout == 0
                                   ? kNever
                                   : Clock::now() + std::chrono::milliseconds(transfer->timeout);
         attachment.unanswered.push_back({transfer, timesOut});
         changed.notify_all();
         return LIBUSB_SUCCESS;
+    };
+    Device& device = *attachment.device;
+    if (!device.answering) {
+        return leaveUnanswered();
     }
     const bool isVendorRequest =
         (setup.bmRequestType & ~LIBUSB_ENDPOINT_IN) == LIBUSB_REQUEST_TYPE_VENDOR;
     if (!isVendorRequest || !device.Handle(request)) {
+        if (request.timedOut) {
+            return leaveUnanswered();
+        }
         Complete(transfer, LIBUSB_TRANSFER_STALL);
         return LIBUSB_SUCCESS;
     }

@@ -36,7 +36,7 @@ public:
     bool answering = true;
 
 private:
-    bool ShouldFail(const Request& request);
+    bool ShouldFail(Request& request);
     bool Read(Request& request);
     bool Write(const Request& request);
     void WriteFpga(uint8_t reg, uint8_t value);

@@ -30,6 +30,14 @@ void RunCallbacks(libusb_context& context, std::unique_lock<std::mutex>& lock) {
     Bus::Get().changed.notify_all();
 }
 
+// A request that the camera does not answer.
+int WaitOut(std::unique_lock<std::mutex>& lock, unsigned timeoutMs, oru::sim::Device& device) {
+    ++device.counters.unansweredRequests;
+    const auto timesOut = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Bus::Get().changed.wait_until(lock, timesOut, [&] { return Clock::now() >= timesOut; });
+    return LIBUSB_ERROR_TIMEOUT;
+}
+
 int CheckEndpoint(libusb_device_handle* handle, uint8_t endpoint) {
     const Attachment& attachment = *handle->device->attachment;
     if (!attachment.present) {
@@ -65,13 +73,13 @@ int libusb_control_transfer(libusb_device_handle* handle, uint8_t type, uint8_t 
         return LIBUSB_ERROR_NO_DEVICE;
     }
     if (!attachment.device->answering) {
-        ++attachment.device->counters.unansweredRequests;
-        const auto timesOut = Clock::now() + std::chrono::milliseconds(timeout);
-        bus.changed.wait_until(lock, timesOut, [&] { return Clock::now() >= timesOut; });
-        return LIBUSB_ERROR_TIMEOUT;
+        return WaitOut(lock, timeout, *attachment.device);
     }
     const bool isVendorRequest = (type & ~LIBUSB_ENDPOINT_IN) == LIBUSB_REQUEST_TYPE_VENDOR;
     if (!isVendorRequest || !attachment.device->Handle(request)) {
+        if (request.timedOut) {
+            return WaitOut(lock, timeout, *attachment.device);
+        }
         return LIBUSB_ERROR_PIPE;
     }
     if (request.in) {

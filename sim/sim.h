@@ -84,6 +84,7 @@ struct Request {
     uint16_t index = 0;
     bool in = false;
     bool failed = false;
+    bool timedOut = false;           // it failed unanswered, so the host's time-out ended it
     std::vector<uint8_t> data = {};  // what was sent or answered
     int thread = 0;                  // ThisThread() of the sender
     int64_t pauseMs = 0;             // what that thread paused since its previous request
@@ -122,6 +123,7 @@ struct RequestFailure {
     std::optional<uint16_t> index = {};
     int skip = 0;  // matching requests that still succeed first
     int count = kAlways;
+    bool timesOut = false;  // the camera does not answer them, rather than stalling them
 };
 
 class Device;
