@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/transfer_status.h"
+
 namespace oru {
 namespace {
 
@@ -12,23 +14,6 @@ using Read = BulkPipe::Read;
 
 constexpr std::chrono::milliseconds kNoMemoryRetry{2};
 constexpr int kHighSpeedPacketBytes = 512;
-
-int ErrorOf(const libusb_transfer& transfer) {
-    switch (transfer.status) {
-    case LIBUSB_TRANSFER_COMPLETED:
-        return LIBUSB_SUCCESS;
-    case LIBUSB_TRANSFER_CANCELLED:
-        return LIBUSB_ERROR_INTERRUPTED;
-    case LIBUSB_TRANSFER_STALL:
-        return LIBUSB_ERROR_PIPE;
-    case LIBUSB_TRANSFER_NO_DEVICE:
-        return LIBUSB_ERROR_NO_DEVICE;
-    case LIBUSB_TRANSFER_OVERFLOW:
-        return LIBUSB_ERROR_OVERFLOW;
-    default:
-        return LIBUSB_ERROR_IO;
-    }
-}
 
 bool EndsShort(const libusb_transfer& transfer) {
     return transfer.status == LIBUSB_TRANSFER_COMPLETED &&

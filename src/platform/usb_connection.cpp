@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/debug_log.h"
 #include "platform/thread_priority.h"
+#include "platform/transfer_status.h"
 
 namespace oru {
 namespace {
@@ -36,24 +37,6 @@ struct ControlCompletion {
 struct FreeTransfer {
     void operator()(libusb_transfer* transfer) const { libusb_free_transfer(transfer); }
 };
-
-int ErrorOf(const libusb_transfer& transfer) {
-    switch (transfer.status) {
-    case LIBUSB_TRANSFER_COMPLETED:
-        return LIBUSB_SUCCESS;
-    case LIBUSB_TRANSFER_TIMED_OUT:
-    case LIBUSB_TRANSFER_CANCELLED:  // only ever by the time-out below
-        return LIBUSB_ERROR_TIMEOUT;
-    case LIBUSB_TRANSFER_STALL:
-        return LIBUSB_ERROR_PIPE;
-    case LIBUSB_TRANSFER_NO_DEVICE:
-        return LIBUSB_ERROR_NO_DEVICE;
-    case LIBUSB_TRANSFER_OVERFLOW:
-        return LIBUSB_ERROR_OVERFLOW;
-    default:
-        return LIBUSB_ERROR_IO;
-    }
-}
 
 const char* Explain(int error) {
     switch (error) {
@@ -149,7 +132,8 @@ int UsbConnection::Control(uint8_t requestType, VendorRequest request, std::span
         completion.signal.wait(lock, [&] { return completion.done; });
     }
     if (const int error = ErrorOf(*transfer); error != LIBUSB_SUCCESS) {
-        return error;
+        // Only the time-out above cancels a control transfer.
+        return error == LIBUSB_ERROR_INTERRUPTED ? LIBUSB_ERROR_TIMEOUT : error;
     }
     const int moved = std::clamp(transfer->actual_length, 0, static_cast<int>(length));
     if (in) {
