@@ -15,6 +15,7 @@ struct libusb_context {
     bool inCallbacks = false;
     bool interrupted = false;
     uint64_t rounds = 0;  // of callbacks
+    int devices = 0;      // referenced; each open handle references its device
 };
 
 namespace oru::sim {

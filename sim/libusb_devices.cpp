@@ -31,7 +31,17 @@ int libusb_init(libusb_context** context) {
     return LIBUSB_SUCCESS;
 }
 
+// Devices and handles keep their context, so none may outlive it.
 void libusb_exit(libusb_context* context) {
+    if (context == nullptr) {
+        return;
+    }
+    {
+        const std::scoped_lock lock(Bus::Get().mutex);
+        if (context->devices > 0) {
+            Refuse("libusb_exit", "a device of the context is still referenced, or open");
+        }
+    }
     delete context;
 }
 
@@ -41,6 +51,7 @@ ssize_t libusb_get_device_list(libusb_context* context, libusb_device*** list) {
     *list = new libusb_device*[bus.attachments.size() + 1]();
     // Newest first: a real system promises no order either.
     std::transform(bus.attachments.rbegin(), bus.attachments.rend(), *list, [&](const auto& a) {
+        ++bus.ContextOrDefault(context).devices;
         return new libusb_device{&bus.ContextOrDefault(context), a};
     });
     return std::ssize(bus.attachments);
@@ -63,6 +74,7 @@ libusb_device* libusb_ref_device(libusb_device* device) {
 void libusb_unref_device(libusb_device* device) {
     const std::scoped_lock lock(Bus::Get().mutex);
     if (device != nullptr && --device->references == 0) {
+        --device->context->devices;
         delete device;
     }
 }

@@ -106,6 +106,8 @@ const Misuse kMisuses[] = {
          device.Close();
      },
      "libusb_close: the device handle is closed"},
+    {"EndingTheContextOfAnOpenDevice", [](RawDevice& device) { libusb_exit(device.context); },
+     "libusb_exit: a device of the context is still referenced, or open"},
 };
 
 class LibusbRules : public SimTest, public testing::WithParamInterface<Misuse> {
