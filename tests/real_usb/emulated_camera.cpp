@@ -213,16 +213,15 @@ std::string EmulatedCamera::ScratchFolder() const {
     return root;
 }
 
+// The reply copies the resolved memory back to the client, so it too is given under the lock.
 gboolean EmulatedCamera::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client,
                                  EmulatedCamera* self) {
+    const std::lock_guard lock(self->mutex);
     int error = ENODEV;
-    {
-        const std::lock_guard lock(self->mutex);
-        const auto found = self->attachments.find(umockdev_ioctl_client_get_devnode(client));
-        if (found != self->attachments.end()) {
-            error = self->Ioctl(found->second, umockdev_ioctl_client_get_request(client),
-                                umockdev_ioctl_client_get_arg(client));
-        }
+    const auto found = self->attachments.find(umockdev_ioctl_client_get_devnode(client));
+    if (found != self->attachments.end()) {
+        error = self->Ioctl(found->second, umockdev_ioctl_client_get_request(client),
+                            umockdev_ioctl_client_get_arg(client));
     }
     umockdev_ioctl_client_complete(client, error == 0 ? 0 : -1, error);
     return TRUE;

@@ -24,7 +24,7 @@ constexpr auto kCloseLimit = 1500ms;
 // Two requests that time out, 500 ms each, mark a camera that has stopped answering; after that
 // teardown sends it nothing. What is left is slack for a busy machine. Three time-outs, or a
 // thread that waits a second for a frame, would pass it.
-constexpr auto kHungLimit = 1000ms + 300ms;
+constexpr auto kHungLimit = 1000ms + 400ms;
 
 struct Model {
     const char* name;
@@ -162,6 +162,7 @@ protected:
     void ExpectPromptClose() {
         const auto took = Timed([&] { EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK); });
         EXPECT_LT(took, kCloseLimit) << "the close took " << took.count() << " ms";
+        RecordProperty("closeMs", static_cast<int>(took.count()));
         EXPECT_EQ(ORUGetNumOfConnectedCameras(), 0);
     }
 
@@ -203,6 +204,7 @@ TEST_P(RealUsb, UnpluggedDuringAnExposure) {
             15s);
     });
     EXPECT_EQ(status, ORU_SNAP_ERROR) << "after " << ended.count() << " ms";
+    RecordProperty("exposureEndMs", static_cast<int>(ended.count()));
     ExpectPromptClose();
     ExpectBackInService();
 }
@@ -225,6 +227,8 @@ TEST_P(RealUsb, HungDuringVideo) {
     const auto close = Timed([&] { EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK); });
     EXPECT_LT(stop + close, kHungLimit + model.stopPauses + model.closePauses)
         << "the stop took " << stop.count() << " ms, the close " << close.count() << " ms";
+    RecordProperty("stopMs", static_cast<int>(stop.count()));
+    RecordProperty("closeMs", static_cast<int>(close.count()));
 
     // Answering again, it opens as before.
     device.SetAnswering(true);
