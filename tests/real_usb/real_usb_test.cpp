@@ -19,11 +19,11 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The limit for a close after an unplug.
+// A close after an unplug has nothing to send and nothing to wait for.
 constexpr auto kCloseLimit = 1500ms;
 // Two requests that time out, 500 ms each, mark a camera that has stopped answering; after that
 // teardown sends it nothing. What is left is slack for a busy machine. Three time-outs, or a
-// thread that waits a second for a frame, would pass it.
+// thread that waits a second for a frame, would exceed it.
 constexpr auto kHungLimit = 1000ms + 400ms;
 
 struct Model {
@@ -41,9 +41,8 @@ struct Model {
 };
 
 // clang-format off
-// The pauses: none of these families sleeps in its stop or close sequence (src/cameras/common/
-// fpga_capture.cpp, capture_loop.cpp, elm/fx2_camera.cpp, core/capture_control.cpp,
-// core/camera_base.cpp); their waits end when the run flag is cleared.
+// The pauses: none of these families sleeps in its stop or close sequence; their waits end when
+// the run flag is cleared.
 constexpr Model kModels[] = {
     {"Pine",          pid::kPineMono,         true,  false, 1024, 1040, ORU_PIX_16BIT, 0ms, 0ms},
     {"TriggeredPine", pid::kPineMono,         true,  true,  1024, 520,  ORU_PIX_16BIT, 0ms, 0ms},
