@@ -12,12 +12,22 @@ using oru::sim::RequireOpen;
 
 namespace {
 
+// Whether the transfer is in flight. It must be one that libusb_alloc_transfer made and that is
+// not yet freed.
+bool& InFlight(libusb_transfer* transfer, const char* call) {
+    const auto known = Bus::Get().transfers.find(transfer);
+    if (known == Bus::Get().transfers.end()) {
+        Refuse(call, "not a transfer, or one already freed");
+    }
+    return known->second;
+}
+
 // As in libusb, the callbacks of one context never run side by side.
 void RunCallbacks(libusb_context& context, std::unique_lock<std::mutex>& lock) {
     const std::vector<libusb_transfer*> finished = std::exchange(context.finished, {});
     // From here on the transfer is the program's again: its callback may free or resubmit it.
     for (libusb_transfer* transfer : finished) {
-        Bus::Get().transfers.at(transfer) = false;
+        InFlight(transfer, "a completion") = false;
     }
     context.inCallbacks = true;
     lock.unlock();
@@ -111,17 +121,13 @@ void libusb_free_transfer(libusb_transfer* transfer) {
     constexpr const char* kCall = "libusb_free_transfer";
     Bus& bus = Bus::Get();
     const std::scoped_lock lock(bus.mutex);
-    const auto known = bus.transfers.find(transfer);
-    if (known == bus.transfers.end()) {
-        Refuse(kCall, "not a transfer, or one freed before");
-    }
-    if (known->second) {
+    if (InFlight(transfer, kCall)) {
         Refuse(kCall, "the transfer is still in flight");
     }
     if (transfer->dev_handle != nullptr && transfer->dev_handle->closed) {
         Refuse(kCall, "the transfer's device handle is closed");
     }
-    bus.transfers.erase(known);
+    bus.transfers.erase(transfer);
     std::free(transfer);
 }
 
@@ -129,12 +135,9 @@ int libusb_submit_transfer(libusb_transfer* transfer) {
     constexpr const char* kCall = "libusb_submit_transfer";
     Bus& bus = Bus::Get();
     const std::scoped_lock lock(bus.mutex);
-    const auto known = bus.transfers.find(transfer);
-    if (known == bus.transfers.end()) {
-        Refuse(kCall, "not a transfer, or one already freed");
-    }
+    const bool inFlight = InFlight(transfer, kCall);
     RequireOpen(transfer->dev_handle, kCall);
-    if (known->second) {
+    if (inFlight) {
         return LIBUSB_ERROR_BUSY;
     }
     Attachment& attachment = *transfer->dev_handle->device->attachment;
@@ -155,9 +158,7 @@ int libusb_cancel_transfer(libusb_transfer* transfer) {
     constexpr const char* kCall = "libusb_cancel_transfer";
     Bus& bus = Bus::Get();
     const std::scoped_lock lock(bus.mutex);
-    if (!bus.transfers.contains(transfer)) {
-        Refuse(kCall, "not a transfer, or one already freed");
-    }
+    InFlight(transfer, kCall);
     RequireOpen(transfer->dev_handle, kCall);
     return bus.Cancel(transfer);
 }

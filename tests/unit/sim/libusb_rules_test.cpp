@@ -81,7 +81,7 @@ const Misuse kMisuses[] = {
          libusb_free_transfer(transfer);
          libusb_free_transfer(transfer);
      },
-     "libusb_free_transfer: not a transfer, or one freed before"},
+     "libusb_free_transfer: not a transfer, or one already freed"},
     {"ClosingInFlight",
      [](RawDevice& device) {
          device.PendingRead();
