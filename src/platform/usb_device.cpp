@@ -67,9 +67,10 @@ struct UsbDevice::Impl {
             listingSeen = listing;
             missedInARow = 0;
         }
+        // A stall is an answer too, and breaks the run of time-outs.
         if (result == LIBUSB_ERROR_TIMEOUT) {
             ++missedInARow;
-        } else if (result >= 0) {
+        } else if (result >= 0 || result == LIBUSB_ERROR_PIPE) {
             missedInARow = 0;
         }
     }
@@ -81,7 +82,7 @@ struct UsbDevice::Impl {
     std::optional<UsbDeviceInfo> identity;      // set from Open to Close
     std::unique_ptr<UsbConnection> connection;  // null also while a reset has lost the device
     uint32_t lastSearchTick = 0;
-    int missedInARow = 0;      // requests that timed out, since one succeeded or the device opened
+    int missedInARow = 0;  // requests that timed out, since one was answered or the device opened
     uint64_t listingSeen = 0;  // UsbListings() when the requests were last counted
     // Destroyed before the connection, whose handle its transfers use.
     BulkPipe pipe;

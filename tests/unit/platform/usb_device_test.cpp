@@ -219,6 +219,27 @@ TEST(Usb, AStallFailsReadsUntilThePipeIsReset) {
     EXPECT_TRUE(Read(link, 3 * kMiB).Brings(1, 3 * kMiB));
 }
 
+// Only two requests in a row that time out tell a device that has stopped answering. A stalled
+// request is an answer, and a listing of the devices clears the mark.
+TEST(Usb, TwoTimeOutsInARowMarkADeviceThatHasStoppedAnswering) {
+    Link link;
+    constexpr uint8_t kGuideOn = 0xB0;
+    const auto send = [&](sim::RequestFailure failure) {
+        link.camera.FailRequests(failure);
+        EXPECT_FALSE(link.device.ControlOut({kGuideOn}, {}));
+        return link.device.Unresponsive();
+    };
+    const sim::RequestFailure timeOut{.code = kGuideOn, .count = 1, .timesOut = true};
+    const sim::RequestFailure stall{.code = kGuideOn, .count = 1};
+
+    EXPECT_FALSE(send(timeOut));
+    EXPECT_FALSE(send(stall));
+    EXPECT_FALSE(send(timeOut));
+    EXPECT_TRUE(send(timeOut));
+    ListUsbDevices(kDefaultInterfaceClass);
+    EXPECT_FALSE(link.device.Unresponsive());
+}
+
 TEST(Usb, APortResetCancelsReadsAndKeepsTheDeviceUsable) {
     for (const bool newAddress : {false, true}) {
         Link link({.productId = pid::kPineMono, .resetChangesAddress = newAddress});
