@@ -52,7 +52,7 @@ CameraSlot& SlotOf(int id) {
 void CameraSlot::CloseAndDelete::operator()(CCameraBase* camera) const {
     try {
         {
-            const CCameraFX3::Teardown teardown(*camera);
+            const CCameraFX3::NoWaitForSilence closing(*camera);
             camera->CloseCamera();
         }
         delete camera;

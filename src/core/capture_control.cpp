@@ -1,5 +1,6 @@
 // Starting and stopping the capture threads, and the changes that need them stopped.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/camera_base.h"
@@ -49,6 +50,13 @@ void CCameraBase::ClearVideoBuffers() {
 }
 
 void CCameraBase::RunCaptureThread(void (CCameraBase::*body)(const RunFlag&), const RunFlag& run) {
+    // A single exposure whose camera stops answering is lost. It ends as soon as that is clear,
+    // rather than after a time-out at each of its remaining steps. Only its own requests count.
+    std::optional<NoWaitForSilence> lostIfSilent;
+    if (bSnapMode) {
+        ForgetMissedRequests();
+        lostIfSilent.emplace(*this);
+    }
     const auto finish = [this] {
         StopSetGainExpThr();
         pCirBuf->WaitForCopy();
@@ -66,7 +74,7 @@ void CCameraBase::RunCaptureThread(void (CCameraBase::*body)(const RunFlag&), co
 
 bool CCameraBase::StopCapture() {
     constexpr const char* kName = "CCameraBase::StopCapture";
-    const Teardown teardown(*this);
+    const NoWaitForSilence stopping(*this);
     const std::lock_guard lock(csControl);
     if (!IsCaptureThreadAlive()) {
         return true;

@@ -191,6 +191,9 @@ void BulkPipe::Retire(Piece& piece) {
     piece.read = nullptr;
     --read.piecesInFlight;
     window.Remove(static_cast<size_t>(transfer.length));
+    if (transfer.actual_length > 0) {
+        ++piecesWithData;
+    }
 
     if (realigning) {
         KeepDisplaced(transfer);

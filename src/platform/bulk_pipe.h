@@ -53,6 +53,8 @@ public:
     void Abort();
     void ClearStall();
     int LastError() const { return lastError; }
+    // Pieces that have brought data, since the pipe was made.
+    uint64_t PiecesWithData() const { return piecesWithData; }
 
 private:
     static constexpr size_t kMaxPieces = 32;
@@ -88,6 +90,7 @@ private:
     void ReleaseEndedReads();
 
     std::atomic<int> lastError = LIBUSB_SUCCESS;
+    std::atomic<uint64_t> piecesWithData = 0;
 
     // Keeps Detach out while a blocking call uses the handle. Taken before `mutex`.
     std::mutex handleMutex;

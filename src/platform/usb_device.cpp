@@ -70,20 +70,24 @@ struct UsbDevice::Impl {
         // A stall is an answer too, and breaks the run of time-outs.
         if (result == LIBUSB_ERROR_TIMEOUT) {
             ++missedInARow;
+            piecesAtMiss = pipe.PiecesWithData();
         } else if (result >= 0 || result == LIBUSB_ERROR_PIPE) {
             missedInARow = 0;
         }
     }
 
-    bool Unresponsive() const {
-        return missedInARow >= kMissesOfAHungDevice && listingSeen == UsbListings();
+    // A camera that sends data is not silent, whatever its requests did.
+    int MissedInARow() const {
+        const bool stale = listingSeen != UsbListings() || piecesAtMiss != pipe.PiecesWithData();
+        return stale ? 0 : missedInARow;
     }
 
     std::optional<UsbDeviceInfo> identity;      // set from Open to Close
     std::unique_ptr<UsbConnection> connection;  // null also while a reset has lost the device
     uint32_t lastSearchTick = 0;
     int missedInARow = 0;  // requests that timed out, since one was answered or the device opened
-    uint64_t listingSeen = 0;  // UsbListings() when the requests were last counted
+    uint64_t listingSeen = 0;   // UsbListings() when the requests were last counted
+    uint64_t piecesAtMiss = 0;  // pipe.PiecesWithData() at the last time-out
     // Destroyed before the connection, whose handle its transfers use.
     BulkPipe pipe;
 };
@@ -97,7 +101,7 @@ UsbDevice::~UsbDevice() {
 bool UsbDevice::Open(const UsbDeviceInfo& device) {
     Close();
     impl->identity = device;
-    impl->missedInARow = 0;
+    ForgetMisses();
     if (!impl->Connect()) {
         impl->identity.reset();
     }
@@ -121,7 +125,15 @@ bool UsbDevice::ControlIn(VendorRequest request, std::span<uint8_t> data) {
 }
 
 bool UsbDevice::Unresponsive() const {
-    return impl->Unresponsive();
+    return impl->MissedInARow() >= kMissesOfAHungDevice;
+}
+
+bool UsbDevice::MissedLastRequest() const {
+    return impl->MissedInARow() > 0;
+}
+
+void UsbDevice::ForgetMisses() {
+    impl->missedInARow = 0;
 }
 
 void UsbDevice::ResetPort() {

@@ -27,7 +27,7 @@ void CCameraFX3::CloseDevice() {
 
 bool CCameraFX3::ResetDevice() {
     const auto bus = LockBus();
-    if (!bOpened) {
+    if (!MayReset()) {
         return false;
     }
     usbDevice.ResetPort();
@@ -48,13 +48,31 @@ bool CCameraFX3::ResetEndPoint() {
         return false;
     }
     usbDevice.Abort();
-    usbDevice.ResetPipe();
+    // The system clears a halt with a request of its own, and waits seconds for an answer.
+    if (MayReset()) {
+        usbDevice.ResetPipe();
+    }
     return true;
+}
+
+bool CCameraFX3::MaySend() {
+    const auto bus = LockBus();
+    return bOpened && (iSilenceScopes == 0 || !usbDevice.Unresponsive());
+}
+
+bool CCameraFX3::MayReset() {
+    const auto bus = LockBus();
+    return bOpened && (iSilenceScopes == 0 || !usbDevice.MissedLastRequest());
 }
 
 bool CCameraFX3::IsUnresponsive() {
     const auto bus = LockBus();
     return usbDevice.Unresponsive();
+}
+
+void CCameraFX3::ForgetMissedRequests() {
+    const auto bus = LockBus();
+    usbDevice.ForgetMisses();
 }
 
 bool CCameraFX3::SendRequest(VendorRequest request, std::span<const uint8_t> data) {

@@ -38,20 +38,26 @@ public:
         return std::unique_lock(csUSB);
     }
 
-    // While one exists, a camera that has stopped answering is sent no more requests, so that
-    // stopping and closing it do not wait for a time-out at every step. They fail at once.
-    class Teardown {
+    // While one exists, a camera that has stopped answering is sent no more requests, and one that
+    // missed its last request has its pipe and port no longer reset, for which the system waits
+    // seconds: they fail at once. Stopping, closing and a single exposure hold one, so that they
+    // do not wait for a time-out at every step.
+    class NoWaitForSilence {
     public:
-        explicit Teardown(CCameraFX3& camera) : transport(camera) { ++transport.iTeardowns; }
-        ~Teardown() { --transport.iTeardowns; }
-        Teardown(const Teardown&) = delete;
-        Teardown& operator=(const Teardown&) = delete;
+        explicit NoWaitForSilence(CCameraFX3& camera) : transport(camera) {
+            ++transport.iSilenceScopes;
+        }
+        ~NoWaitForSilence() { --transport.iSilenceScopes; }
+        NoWaitForSilence(const NoWaitForSilence&) = delete;
+        NoWaitForSilence& operator=(const NoWaitForSilence&) = delete;
 
     private:
         CCameraFX3& transport;
     };
     // Whether the camera has stopped answering its requests.
     bool IsUnresponsive();
+    // Judges the camera by the requests from here on only.
+    void ForgetMissedRequests();
 
     bool SendRequest(VendorRequest request, std::span<const uint8_t> data = {});
     bool ReadRequest(VendorRequest request, std::span<uint8_t> data);
@@ -133,11 +139,12 @@ public:
 private:
     std::recursive_mutex csUSB;  // the last in the lock order
     UsbDevice usbDevice;
-    // Whether a request may go out now. Called under csUSB.
-    bool MaySend() const { return bOpened && (iTeardowns == 0 || !usbDevice.Unresponsive()); }
+    // Whether a request may go out now, and a pipe or port reset.
+    bool MaySend();
+    bool MayReset();
 
     Shared<bool> bOpened;  // changed under csUSB
-    std::atomic<int> iTeardowns = 0;
+    std::atomic<int> iSilenceScopes = 0;
     std::array<uint8_t, 256> ucFPGAReg{};  // csUSB; the value last read or written
     bool bTriggerBitPinned = false;        // csUSB
 };
