@@ -164,12 +164,17 @@ int libusb_cancel_transfer(libusb_transfer* transfer) {
 }
 
 int libusb_clear_halt(libusb_device_handle* handle, unsigned char endpoint) {
-    const std::scoped_lock lock(Bus::Get().mutex);
+    // The system clears a halt with a request of its own, which it gives this long.
+    constexpr unsigned kSystemTimeoutMs = 5000;
+    std::unique_lock lock(Bus::Get().mutex);
     RequireOpen(handle, "libusb_clear_halt");
     if (const int error = CheckEndpoint(handle, endpoint)) {
         return error;
     }
     oru::sim::Device& device = *handle->device->attachment->device;
+    if (!device.answering) {
+        return WaitOut(lock, kSystemTimeoutMs, device);
+    }
     ++device.counters.pipeResets;
     device.frames.ResetPipe();
     return LIBUSB_SUCCESS;

@@ -20,10 +20,14 @@ using Clock = std::chrono::steady_clock;
 // The unit tests' clock shortens every pause of the library, so the rest is slack for a busy
 // machine.
 constexpr auto kStopLimit = 1500ms;
+// An exposure left alone first waits about a second for its frame, in real time.
+constexpr auto kLostExposureLimit = 3000ms;
 constexpr auto kCloseLimit = 600ms;
 constexpr int kMissesThatTell = 2;
 
-enum class Capture { kVideo, kExposure };
+// An exposure that is stopped, and one that is left to fail by itself.
+enum class Capture { kVideo, kExposure, kExposureLeftAlone };
+constexpr const char* kCaptureNames[] = {"Video", "Exposure", "ExposureLeftAlone"};
 
 struct Case {
     uint16_t productId;
@@ -43,7 +47,7 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
     if (GetParam().capture == Capture::kVideo) {
         VideoFrame();
     } else {
-        Set(ORU_CTL_EXPOSURE, 60'000'000);
+        Set(ORU_CTL_EXPOSURE, GetParam().capture == Capture::kExposure ? 60'000'000 : 100'000);
         ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
         ASSERT_TRUE(WaitUntil([&] { return camera.Count().queuedTransfers > 0; }));
     }
@@ -54,14 +58,17 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
     if (GetParam().capture == Capture::kVideo) {
         ORUStopVideoCapture(id);
     } else {
-        ORUStopExposure(id);
+        if (GetParam().capture == Capture::kExposure) {
+            ORUStopExposure(id);
+        }
         EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
     }
     const auto stopped = Clock::now();
     EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK);
     const auto closed = Clock::now();
 
-    EXPECT_LT(stopped - start, kStopLimit);
+    const bool leftAlone = GetParam().capture == Capture::kExposureLeftAlone;
+    EXPECT_LT(stopped - start, leftAlone ? kLostExposureLimit : kStopLimit);
     EXPECT_LT(closed - stopped, kCloseLimit);
     EXPECT_LE(camera.Count().unansweredRequests - missedBefore, kMissesThatTell);
     EXPECT_EQ(camera.Count().openHandles, 0);
@@ -106,7 +113,8 @@ std::vector<Case> Cases() {
     ORUGetProductIDs(ids.data());
     std::vector<Case> cases;
     for (const int32_t productId : ids) {
-        for (const Capture capture : {Capture::kVideo, Capture::kExposure}) {
+        for (const Capture capture :
+             {Capture::kVideo, Capture::kExposure, Capture::kExposureLeftAlone}) {
             cases.push_back({static_cast<uint16_t>(productId), capture});
         }
     }
@@ -116,7 +124,7 @@ std::vector<Case> Cases() {
 INSTANTIATE_TEST_SUITE_P(EveryModel, HungCamera, testing::ValuesIn(Cases()), [](const auto& each) {
     char name[16];
     std::snprintf(name, sizeof name, "%04X", each.param.productId);
-    return (each.param.capture == Capture::kVideo ? "Video" : "Exposure") + std::string(name);
+    return kCaptureNames[static_cast<int>(each.param.capture)] + std::string(name);
 });
 
 }  // namespace
