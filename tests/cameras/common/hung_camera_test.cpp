@@ -108,6 +108,26 @@ INSTANTIATE_TEST_SUITE_P(Each, OneMissedRequest,
                                          OneMiss{"ToStop", sim::kStopStream}),
                          [](const auto& each) { return each.param.name; });
 
+// A camera that sends frames is not silent, whatever happened to its requests. It has no cooler,
+// whose thread would send requests meanwhile.
+TEST_F(CameraTest, FramesAfterTwoMissedRequestsShowThatTheCameraStillAnswers) {
+    Open({.productId = pid::kPineMono, .framePeriod = 5ms});
+    SetRegion(320, 240);
+    VideoFrame();
+    camera.FailRequests({.code = sim::kGuideOn, .count = 2, .timesOut = true});
+    ORUPulseGuideOn(id, ORU_GUIDE_DIR0);
+    ORUPulseGuideOn(id, ORU_GUIDE_DIR0);
+    ASSERT_EQ(camera.Count().unansweredRequests, 2);
+    const uint32_t frames = camera.Count().frames;
+    ASSERT_TRUE(WaitUntil([&] { return camera.Count().frames > frames + 1; }));
+
+    const size_t first = camera.RequestCount();
+    StopVideo();
+    const std::vector<sim::Request> sent = camera.Requests(first);
+    EXPECT_TRUE(std::ranges::any_of(
+        sent, [](const sim::Request& r) { return r.code == sim::kStopStream; }));
+}
+
 std::vector<Case> Cases() {
     std::vector<int32_t> ids(ORUGetProductIDs(nullptr));
     ORUGetProductIDs(ids.data());
