@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "model_names.h"
 
@@ -17,6 +18,21 @@ std::span<uint8_t> Unfilled(const libusb_transfer& transfer) {
 }
 
 }  // namespace
+
+void Refuse(const char* call, const char* misuse) {
+    std::fprintf(stderr, "simulated libusb: %s: %s\n", call, misuse);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void RequireOpen(const libusb_device_handle* handle, const char* call) {
+    if (handle == nullptr) {
+        Refuse(call, "no device handle");
+    }
+    if (handle->closed) {
+        Refuse(call, "the device handle is closed");
+    }
+}
 
 Bus& Bus::Get() {
     static Bus* const bus = new Bus;
@@ -89,12 +105,73 @@ int Bus::Submit(Attachment& attachment, libusb_transfer* transfer) {
     transfer->actual_length = 0;
     attachment.reads.push_back({transfer, Clock::now()});
     ++attachment.device->counters.queuedTransfers;
+    transfers[transfer] = true;
     changed.notify_all();
+    return LIBUSB_SUCCESS;
+}
+
+// The camera answers at once, or never: then the host's time-out ends the transfer.
+int Bus::SubmitControl(Attachment& attachment, libusb_transfer* transfer) {
+    const libusb_control_setup& setup = *libusb_control_transfer_get_setup(transfer);
+    const uint16_t length = libusb_le16_to_cpu(setup.wLength);
+    if (transfer->length < static_cast<int>(LIBUSB_CONTROL_SETUP_SIZE + length)) {
+        return LIBUSB_ERROR_INVALID_PARAM;
+    }
+    Request request{.code = setup.bRequest,
+                    .value = libusb_le16_to_cpu(setup.wValue),
+                    .index = libusb_le16_to_cpu(setup.wIndex),
+                    .in = (setup.bmRequestType & LIBUSB_ENDPOINT_IN) != 0,
+                    .data = std::vector<uint8_t>(length),
+                    .thread = ThisThread(),
+                    .pauseMs = TakePause()};
+    unsigned char* data = libusb_control_transfer_get_data(transfer);
+    if (!request.in) {
+        std::copy_n(data, length, request.data.begin());
+    }
+    transfers[transfer] = true;
+    transfer->actual_length = 0;
+    const auto leaveUnanswered = [&] {
+        const auto timesOut = transfer->timeout == 0
+                                  ? kNever
+                                  : Clock::now() + std::chrono::milliseconds(transfer->timeout);
+        attachment.unanswered.push_back({transfer, timesOut});
+        changed.notify_all();
+        return LIBUSB_SUCCESS;
+    };
+    Device& device = *attachment.device;
+    if (!device.answering) {
+        return leaveUnanswered();
+    }
+    const bool isVendorRequest =
+        (setup.bmRequestType & ~LIBUSB_ENDPOINT_IN) == LIBUSB_REQUEST_TYPE_VENDOR;
+    if (!isVendorRequest || !device.Handle(request)) {
+        if (request.timedOut) {
+            return leaveUnanswered();
+        }
+        Complete(transfer, LIBUSB_TRANSFER_STALL);
+        return LIBUSB_SUCCESS;
+    }
+    if (request.in) {
+        std::ranges::copy(request.data, data);
+    }
+    transfer->actual_length = length;
+    Complete(transfer, LIBUSB_TRANSFER_COMPLETED);
+    if (std::exchange(device.restarting, false)) {
+        Reenumerate(attachment.device);
+    }
     return LIBUSB_SUCCESS;
 }
 
 int Bus::Cancel(libusb_transfer* transfer) {
     for (const auto& attachment : attachments) {
+        const auto waiting =
+            std::ranges::find(attachment->unanswered, transfer, &Attachment::Unanswered::transfer);
+        if (waiting != attachment->unanswered.end()) {
+            attachment->unanswered.erase(waiting);
+            ++attachment->device->counters.unansweredRequests;
+            Complete(transfer, LIBUSB_TRANSFER_CANCELLED);
+            return LIBUSB_SUCCESS;
+        }
         const auto read =
             std::ranges::find(attachment->reads, transfer, &Attachment::Read::transfer);
         if (read == attachment->reads.end() || read->cancelAt != kNever) {
@@ -116,6 +193,10 @@ void Bus::Finish(Attachment& attachment, libusb_transfer* transfer, libusb_trans
         std::ranges::find(attachment.reads, transfer, &Attachment::Read::transfer));
     --attachment.device->counters.queuedTransfers;
     submittedBytes -= static_cast<size_t>(transfer->length);
+    Complete(transfer, status);
+}
+
+void Bus::Complete(libusb_transfer* transfer, libusb_transfer_status status) {
     transfer->status = status;
     transfer->dev_handle->device->context->finished.push_back(transfer);
     changed.notify_all();
@@ -125,6 +206,10 @@ void Bus::FinishAll(Attachment& attachment, libusb_transfer_status status) {
     while (!attachment.reads.empty()) {
         Finish(attachment, attachment.reads.front().transfer, status);
     }
+    for (const Attachment::Unanswered& waiting : std::exchange(attachment.unanswered, {})) {
+        ++attachment.device->counters.unansweredRequests;
+        Complete(waiting.transfer, status);
+    }
 }
 
 Clock::time_point Bus::Advance() {
@@ -132,6 +217,7 @@ Clock::time_point Bus::Advance() {
     // A copy, because a camera may leave the bus in mid-frame.
     for (const auto& attachment : std::vector(attachments)) {
         next = std::min(next, ExpireCancels(*attachment));
+        next = std::min(next, ExpireUnanswered(*attachment));
         next = std::min(next, Stream(*attachment));
     }
     return next;
@@ -149,10 +235,24 @@ Clock::time_point Bus::ExpireCancels(Attachment& attachment) {
     return kNever;
 }
 
+Clock::time_point Bus::ExpireUnanswered(Attachment& attachment) {
+    Clock::time_point next = kNever;
+    std::erase_if(attachment.unanswered, [&](const Attachment::Unanswered& waiting) {
+        if (waiting.timesOut > Clock::now()) {
+            next = std::min(next, waiting.timesOut);
+            return false;
+        }
+        ++attachment.device->counters.unansweredRequests;
+        Complete(waiting.transfer, LIBUSB_TRANSFER_TIMED_OUT);
+        return true;
+    });
+    return next;
+}
+
 // Sends one frame at most, so that the host sees its end before the next begins.
 Clock::time_point Bus::Stream(Attachment& attachment) {
     FrameSource& frames = attachment.device->frames;
-    if (attachment.reads.empty()) {
+    if (attachment.reads.empty() || !attachment.device->answering) {
         return kNever;
     }
     if (frames.Unsent().empty() && !frames.Stalled() && frames.Due() <= Clock::now()) {

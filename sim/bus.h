@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <unordered_map>
 
 #include "device.h"
 
@@ -14,6 +15,7 @@ struct libusb_context {
     bool inCallbacks = false;
     bool interrupted = false;
     uint64_t rounds = 0;  // of callbacks
+    int devices = 0;      // referenced; each open handle references its device
 };
 
 namespace oru::sim {
@@ -25,6 +27,11 @@ struct Attachment {
         Clock::time_point submitted;
         Clock::time_point cancelAt = Clock::time_point::max();
     };
+    // A control transfer that a hung camera never answers.
+    struct Unanswered {
+        libusb_transfer* transfer;
+        Clock::time_point timesOut;
+    };
 
     uint16_t PacketBytes() const { return device->options.usb3 ? 1024 : 512; }
     // It differs between devices, so the host has to read the descriptors.
@@ -35,6 +42,7 @@ struct Attachment {
     bool present = true;
     libusb_device_handle* claimedBy = nullptr;
     std::deque<Read> reads = {};
+    std::vector<Unanswered> unanswered = {};
 };
 
 class Bus {
@@ -54,12 +62,19 @@ public:
         return context != nullptr ? *context : defaultContext;
     }
 
+    // Every transfer from its allocation until it is freed, and whether it is in flight: from its
+    // submission until its callback is called.
+    std::unordered_map<libusb_transfer*, bool> transfers;
+    // Closed handles are kept, so that a use after the close is caught rather than undefined.
+    std::vector<libusb_device_handle*> closedHandles;
+
     std::shared_ptr<Device> Plug(Options options);
     void Attach(const std::shared_ptr<Device>& device);
     void Detach(const std::shared_ptr<Device>& device);
     void Reenumerate(const std::shared_ptr<Device>& device);
 
     int Submit(Attachment& attachment, libusb_transfer* transfer);
+    int SubmitControl(Attachment& attachment, libusb_transfer* transfer);
     int Cancel(libusb_transfer* transfer);
     void FinishAll(Attachment& attachment, libusb_transfer_status status);
     // Moves data into waiting transfers, and returns when there will be more to do.
@@ -69,6 +84,8 @@ private:
     Bus();
     uint8_t FreePort(uint8_t bus) const;
     Clock::time_point ExpireCancels(Attachment& attachment);
+    Clock::time_point ExpireUnanswered(Attachment& attachment);
+    void Complete(libusb_transfer* transfer, libusb_transfer_status status);
     Clock::time_point Stream(Attachment& attachment);
     void SendFrame(Attachment& attachment);
     void Finish(Attachment& attachment, libusb_transfer* transfer, libusb_transfer_status status);
@@ -87,4 +104,16 @@ struct libusb_device {
 
 struct libusb_device_handle {
     libusb_device* device;
+    bool closed = false;
 };
+
+namespace oru::sim {
+
+// Stops the process with a message that names what a real libusb would punish, or would leave
+// undefined.
+[[noreturn]] void Refuse(const char* call, const char* misuse);
+
+// The handle must be open. Call it with the bus lock held.
+void RequireOpen(const libusb_device_handle* handle, const char* call);
+
+}  // namespace oru::sim

@@ -77,12 +77,14 @@ void Device::FireTrigger() {
     }
 }
 
-bool Device::ShouldFail(const Request& request) {
+bool Device::ShouldFail(Request& request) {
     return std::ranges::any_of(failures, [&](RequestFailure& failure) {
-        return failure.code.value_or(request.code) == request.code &&
-               failure.value.value_or(request.value) == request.value &&
-               failure.index.value_or(request.index) == request.index && !Spend(failure.skip) &&
-               Spend(failure.count);
+        const bool fails = failure.code.value_or(request.code) == request.code &&
+                           failure.value.value_or(request.value) == request.value &&
+                           failure.index.value_or(request.index) == request.index &&
+                           !Spend(failure.skip) && Spend(failure.count);
+        request.timedOut = fails && failure.timesOut;
+        return fails;
     });
 }
 

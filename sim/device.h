@@ -33,9 +33,10 @@ public:
     std::vector<RequestFailure> failures;
     int corruptWrites = 0;
     std::chrono::milliseconds cancelDelay{0};
+    bool answering = true;
 
 private:
-    bool ShouldFail(const Request& request);
+    bool ShouldFail(Request& request);
     bool Read(Request& request);
     bool Write(const Request& request);
     void WriteFpga(uint8_t reg, uint8_t value);

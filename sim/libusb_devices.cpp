@@ -4,6 +4,8 @@
 
 using oru::sim::Attachment;
 using oru::sim::Bus;
+using oru::sim::Refuse;
+using oru::sim::RequireOpen;
 
 namespace {
 
@@ -29,7 +31,17 @@ int libusb_init(libusb_context** context) {
     return LIBUSB_SUCCESS;
 }
 
+// Devices and handles keep their context, so none may outlive it.
 void libusb_exit(libusb_context* context) {
+    if (context == nullptr) {
+        return;
+    }
+    {
+        const std::scoped_lock lock(Bus::Get().mutex);
+        if (context->devices > 0) {
+            Refuse("libusb_exit", "a device of the context is still referenced, or open");
+        }
+    }
     delete context;
 }
 
@@ -39,6 +51,7 @@ ssize_t libusb_get_device_list(libusb_context* context, libusb_device*** list) {
     *list = new libusb_device*[bus.attachments.size() + 1]();
     // Newest first: a real system promises no order either.
     std::transform(bus.attachments.rbegin(), bus.attachments.rend(), *list, [&](const auto& a) {
+        ++bus.ContextOrDefault(context).devices;
         return new libusb_device{&bus.ContextOrDefault(context), a};
     });
     return std::ssize(bus.attachments);
@@ -61,6 +74,7 @@ libusb_device* libusb_ref_device(libusb_device* device) {
 void libusb_unref_device(libusb_device* device) {
     const std::scoped_lock lock(Bus::Get().mutex);
     if (device != nullptr && --device->references == 0) {
+        --device->context->devices;
         delete device;
     }
 }
@@ -136,25 +150,44 @@ int libusb_open(libusb_device* device, libusb_device_handle** handle) {
     return LIBUSB_SUCCESS;
 }
 
+// Every transfer of the handle must have completed and been freed: libusb frees the handle here,
+// and reads it again when a transfer is freed.
 void libusb_close(libusb_device_handle* handle) {
+    constexpr const char* kCall = "libusb_close";
     if (handle == nullptr) {
         return;
     }
-    libusb_release_interface(handle, 0);
+    Bus& bus = Bus::Get();
     {
-        const std::scoped_lock lock(Bus::Get().mutex);
-        --handle->device->attachment->device->counters.openHandles;
+        const std::scoped_lock lock(bus.mutex);
+        RequireOpen(handle, kCall);
+        for (const auto& [transfer, inFlight] : bus.transfers) {
+            if (transfer->dev_handle == handle) {
+                Refuse(kCall, inFlight ? "a transfer of the handle is still in flight"
+                                       : "a transfer of the handle is not yet freed");
+            }
+        }
     }
-    libusb_unref_device(handle->device);
-    delete handle;
+    libusb_release_interface(handle, 0);
+    libusb_device* device = handle->device;
+    {
+        const std::scoped_lock lock(bus.mutex);
+        --device->attachment->device->counters.openHandles;
+        handle->closed = true;
+        bus.closedHandles.push_back(handle);
+    }
+    libusb_unref_device(device);
 }
 
 libusb_device* libusb_get_device(libusb_device_handle* handle) {
+    const std::scoped_lock lock(Bus::Get().mutex);
+    RequireOpen(handle, "libusb_get_device");
     return handle->device;
 }
 
 int libusb_claim_interface(libusb_device_handle* handle, int number) {
     const std::scoped_lock lock(Bus::Get().mutex);
+    RequireOpen(handle, "libusb_claim_interface");
     Attachment& attachment = *handle->device->attachment;
     if (!attachment.present) {
         return LIBUSB_ERROR_NO_DEVICE;
@@ -171,6 +204,7 @@ int libusb_claim_interface(libusb_device_handle* handle, int number) {
 
 int libusb_release_interface(libusb_device_handle* handle, int number) {
     const std::scoped_lock lock(Bus::Get().mutex);
+    RequireOpen(handle, "libusb_release_interface");
     Attachment& attachment = *handle->device->attachment;
     if (number != 0 || attachment.claimedBy != handle) {
         return LIBUSB_ERROR_NOT_FOUND;
@@ -183,6 +217,7 @@ int libusb_release_interface(libusb_device_handle* handle, int number) {
 int libusb_reset_device(libusb_device_handle* handle) {
     Bus& bus = Bus::Get();
     const std::scoped_lock lock(bus.mutex);
+    RequireOpen(handle, "libusb_reset_device");
     Attachment& attachment = *handle->device->attachment;
     if (!attachment.present) {
         return LIBUSB_ERROR_NOT_FOUND;

@@ -7,12 +7,28 @@
 using oru::sim::Attachment;
 using oru::sim::Bus;
 using oru::sim::Clock;
+using oru::sim::Refuse;
+using oru::sim::RequireOpen;
 
 namespace {
+
+// Whether the transfer is in flight. It must be one that libusb_alloc_transfer made and that is
+// not yet freed.
+bool& InFlight(libusb_transfer* transfer, const char* call) {
+    const auto known = Bus::Get().transfers.find(transfer);
+    if (known == Bus::Get().transfers.end()) {
+        Refuse(call, "not a transfer, or one already freed");
+    }
+    return known->second;
+}
 
 // As in libusb, the callbacks of one context never run side by side.
 void RunCallbacks(libusb_context& context, std::unique_lock<std::mutex>& lock) {
     const std::vector<libusb_transfer*> finished = std::exchange(context.finished, {});
+    // From here on the transfer is the program's again: its callback may free or resubmit it.
+    for (libusb_transfer* transfer : finished) {
+        InFlight(transfer, "a completion") = false;
+    }
     context.inCallbacks = true;
     lock.unlock();
     for (libusb_transfer* transfer : finished) {
@@ -22,6 +38,14 @@ void RunCallbacks(libusb_context& context, std::unique_lock<std::mutex>& lock) {
     context.inCallbacks = false;
     ++context.rounds;
     Bus::Get().changed.notify_all();
+}
+
+// A request that the camera does not answer.
+int WaitOut(std::unique_lock<std::mutex>& lock, unsigned timeoutMs, oru::sim::Device& device) {
+    ++device.counters.unansweredRequests;
+    const auto timesOut = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Bus::Get().changed.wait_until(lock, timesOut, [&] { return Clock::now() >= timesOut; });
+    return LIBUSB_ERROR_TIMEOUT;
 }
 
 int CheckEndpoint(libusb_device_handle* handle, uint8_t endpoint) {
@@ -39,7 +63,7 @@ extern "C" {
 
 int libusb_control_transfer(libusb_device_handle* handle, uint8_t type, uint8_t code,
                             uint16_t value, uint16_t index, unsigned char* data, uint16_t length,
-                            unsigned int /*timeout*/) {
+                            unsigned int timeout) {
     oru::sim::Request request{.code = code,
                               .value = value,
                               .index = index,
@@ -52,13 +76,20 @@ int libusb_control_transfer(libusb_device_handle* handle, uint8_t type, uint8_t 
     }
 
     Bus& bus = Bus::Get();
-    const std::scoped_lock lock(bus.mutex);
+    std::unique_lock lock(bus.mutex);
+    RequireOpen(handle, "libusb_control_transfer");
     const Attachment& attachment = *handle->device->attachment;
     if (!attachment.present) {
         return LIBUSB_ERROR_NO_DEVICE;
     }
+    if (!attachment.device->answering) {
+        return WaitOut(lock, timeout, *attachment.device);
+    }
     const bool isVendorRequest = (type & ~LIBUSB_ENDPOINT_IN) == LIBUSB_REQUEST_TYPE_VENDOR;
     if (!isVendorRequest || !attachment.device->Handle(request)) {
+        if (request.timedOut) {
+            return WaitOut(lock, timeout, *attachment.device);
+        }
         return LIBUSB_ERROR_PIPE;
     }
     if (request.in) {
@@ -74,31 +105,67 @@ int libusb_control_transfer(libusb_device_handle* handle, uint8_t type, uint8_t 
 }
 
 libusb_transfer* libusb_alloc_transfer(int /*isoPackets*/) {
-    return static_cast<libusb_transfer*>(std::calloc(1, sizeof(libusb_transfer)));
+    auto* transfer = static_cast<libusb_transfer*>(std::calloc(1, sizeof(libusb_transfer)));
+    if (transfer != nullptr) {
+        const std::scoped_lock lock(Bus::Get().mutex);
+        Bus::Get().transfers.emplace(transfer, false);
+    }
+    return transfer;
 }
 
+// libusb reads the transfer's device handle here, so the handle must still be open.
 void libusb_free_transfer(libusb_transfer* transfer) {
+    if (transfer == nullptr) {
+        return;
+    }
+    constexpr const char* kCall = "libusb_free_transfer";
+    Bus& bus = Bus::Get();
+    const std::scoped_lock lock(bus.mutex);
+    if (InFlight(transfer, kCall)) {
+        Refuse(kCall, "the transfer is still in flight");
+    }
+    if (transfer->dev_handle != nullptr && transfer->dev_handle->closed) {
+        Refuse(kCall, "the transfer's device handle is closed");
+    }
+    bus.transfers.erase(transfer);
     std::free(transfer);
 }
 
 int libusb_submit_transfer(libusb_transfer* transfer) {
-    const std::scoped_lock lock(Bus::Get().mutex);
+    constexpr const char* kCall = "libusb_submit_transfer";
+    Bus& bus = Bus::Get();
+    const std::scoped_lock lock(bus.mutex);
+    const bool inFlight = InFlight(transfer, kCall);
+    RequireOpen(transfer->dev_handle, kCall);
+    if (inFlight) {
+        return LIBUSB_ERROR_BUSY;
+    }
+    Attachment& attachment = *transfer->dev_handle->device->attachment;
+    if (transfer->type == LIBUSB_TRANSFER_TYPE_CONTROL) {
+        return attachment.present ? bus.SubmitControl(attachment, transfer)
+                                  : LIBUSB_ERROR_NO_DEVICE;
+    }
     if (transfer->type != LIBUSB_TRANSFER_TYPE_BULK) {
         return LIBUSB_ERROR_NOT_SUPPORTED;
     }
     if (const int error = CheckEndpoint(transfer->dev_handle, transfer->endpoint)) {
         return error;
     }
-    return Bus::Get().Submit(*transfer->dev_handle->device->attachment, transfer);
+    return bus.Submit(attachment, transfer);
 }
 
 int libusb_cancel_transfer(libusb_transfer* transfer) {
-    const std::scoped_lock lock(Bus::Get().mutex);
-    return Bus::Get().Cancel(transfer);
+    constexpr const char* kCall = "libusb_cancel_transfer";
+    Bus& bus = Bus::Get();
+    const std::scoped_lock lock(bus.mutex);
+    InFlight(transfer, kCall);
+    RequireOpen(transfer->dev_handle, kCall);
+    return bus.Cancel(transfer);
 }
 
 int libusb_clear_halt(libusb_device_handle* handle, unsigned char endpoint) {
     const std::scoped_lock lock(Bus::Get().mutex);
+    RequireOpen(handle, "libusb_clear_halt");
     if (const int error = CheckEndpoint(handle, endpoint)) {
         return error;
     }

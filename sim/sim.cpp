@@ -91,6 +91,12 @@ void Camera::SetAccessible(bool accessible) const {
     device->options.accessible = accessible;
 }
 
+void Camera::SetAnswering(bool answering) const {
+    const auto lock = Lock();
+    device->answering = answering;
+    Bus::Get().changed.notify_all();
+}
+
 uint8_t Camera::Fpga(uint8_t reg) const {
     const auto lock = Lock();
     return device->regs.fpga[reg];
@@ -226,6 +232,7 @@ void Camera::ClearFaults() const {
     device->failures.clear();
     device->corruptWrites = 0;
     device->cancelDelay = {};
+    device->answering = true;
     Bus::Get().changed.notify_all();
 }
 

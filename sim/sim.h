@@ -84,6 +84,7 @@ struct Request {
     uint16_t index = 0;
     bool in = false;
     bool failed = false;
+    bool timedOut = false;           // it failed unanswered, so the host's time-out ended it
     std::vector<uint8_t> data = {};  // what was sent or answered
     int thread = 0;                  // ThisThread() of the sender
     int64_t pauseMs = 0;             // what that thread paused since its previous request
@@ -98,6 +99,7 @@ struct Counters {
     uint32_t frames = 0;      // exposed so far, which is the number of the next one
     uint32_t lostFrames = 0;  // in real time, for want of a queued read
     int reloads = 0;
+    int unansweredRequests = 0;  // that timed out, or were cancelled, while it was hung
 };
 
 enum class Fault {
@@ -121,6 +123,7 @@ struct RequestFailure {
     std::optional<uint16_t> index = {};
     int skip = 0;  // matching requests that still succeed first
     int count = kAlways;
+    bool timesOut = false;  // the camera does not answer them, rather than stalling them
 };
 
 class Device;
@@ -135,6 +138,9 @@ public:
     // Back on the same port with a new address. The stream is off; memories and registers stay.
     void Replug() const;
     void SetAccessible(bool accessible) const;
+    // A hung camera answers no request and sends no data. Its requests time out as the host asked,
+    // and its transfers can still be cancelled.
+    void SetAnswering(bool answering) const;
 
     uint8_t Fpga(uint8_t reg) const;
     uint8_t Sensor(uint16_t address) const;

@@ -51,7 +51,10 @@ CameraSlot& SlotOf(int id) {
 
 void CameraSlot::CloseAndDelete::operator()(CCameraBase* camera) const {
     try {
-        camera->CloseCamera();
+        {
+            const CCameraFX3::Teardown teardown(*camera);
+            camera->CloseCamera();
+        }
         delete camera;
         DebugLog("ORUCloseCamera", "pCamera iCameraID=%d deleted\n", id);
     } catch (...) {

@@ -61,8 +61,9 @@ void CCameraCool::StartCooling() {
 void CCameraCool::CloseCamera() {
     StopAutoTempThr();
     // Nothing regulates the cooler from here on, so a switch-off that was missed gets another try.
-    // The capture thread may have been resetting or reconnecting the device just then.
-    if (MissedLastDrive()) {
+    // The capture thread may have been resetting or reconnecting the device just then. A camera
+    // that has stopped answering would only make the close wait.
+    if (MissedLastDrive() && !IsUnresponsive()) {
         StopCapture();
         ReopenDevice();
         const std::lock_guard lock(csCooler);

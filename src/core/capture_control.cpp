@@ -66,6 +66,7 @@ void CCameraBase::RunCaptureThread(void (CCameraBase::*body)(const RunFlag&), co
 
 bool CCameraBase::StopCapture() {
     constexpr const char* kName = "CCameraBase::StopCapture";
+    const Teardown teardown(*this);
     const std::lock_guard lock(csControl);
     if (!IsCaptureThreadAlive()) {
         return true;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <utility>
+
+#include "platform/transfer_status.h"
 
 namespace oru {
 namespace {
@@ -11,23 +14,6 @@ using Read = BulkPipe::Read;
 
 constexpr std::chrono::milliseconds kNoMemoryRetry{2};
 constexpr int kHighSpeedPacketBytes = 512;
-
-int ErrorOf(const libusb_transfer& transfer) {
-    switch (transfer.status) {
-    case LIBUSB_TRANSFER_COMPLETED:
-        return LIBUSB_SUCCESS;
-    case LIBUSB_TRANSFER_CANCELLED:
-        return LIBUSB_ERROR_INTERRUPTED;
-    case LIBUSB_TRANSFER_STALL:
-        return LIBUSB_ERROR_PIPE;
-    case LIBUSB_TRANSFER_NO_DEVICE:
-        return LIBUSB_ERROR_NO_DEVICE;
-    case LIBUSB_TRANSFER_OVERFLOW:
-        return LIBUSB_ERROR_OVERFLOW;
-    default:
-        return LIBUSB_ERROR_IO;
-    }
-}
 
 bool EndsShort(const libusb_transfer& transfer) {
     return transfer.status == LIBUSB_TRANSFER_COMPLETED &&
@@ -62,11 +48,6 @@ BulkPipe::BulkPipe() {
 
 BulkPipe::~BulkPipe() {
     Detach();
-    for (const Piece& piece : pieces) {
-        if (piece.transfer != nullptr) {
-            libusb_free_transfer(piece.transfer);
-        }
-    }
 }
 
 void BulkPipe::Attach(libusb_device_handle* device, uint8_t bulkInEndpoint) {
@@ -90,6 +71,16 @@ void BulkPipe::Detach() {
         window.Leave();
     }
     Abort();
+    FreeTransfers();
+}
+
+// libusb reads a transfer's handle when it frees the transfer, so this must come before the handle
+// is closed. Abort has taken every piece back.
+void BulkPipe::FreeTransfers() {
+    const std::lock_guard lock(mutex);
+    for (Piece& piece : pieces) {
+        libusb_free_transfer(std::exchange(piece.transfer, nullptr));
+    }
 }
 
 void BulkPipe::Begin(Read& read, std::span<uint8_t> buffer) {

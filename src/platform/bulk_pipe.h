@@ -42,7 +42,8 @@ public:
     ~BulkPipe();
 
     void Attach(libusb_device_handle* device, uint8_t bulkInEndpoint);
-    // Aborts the reads. From then on the handle is not used, and new reads fail at once.
+    // Aborts the reads and frees the transfers. From then on the handle is not used, and may be
+    // closed; new reads fail at once.
     void Detach();
 
     // These are UsbDevice's bulk operations.
@@ -71,6 +72,8 @@ private:
     };
 
     static void LIBUSB_CALL OnCompletion(libusb_transfer* transfer);
+
+    void FreeTransfers();
 
     // All of these are called with the mutex held.
     void Advance();

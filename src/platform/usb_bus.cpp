@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 
 #include "platform/debug_log.h"
@@ -11,6 +12,8 @@ namespace oru {
 namespace {
 
 constexpr int kMaxPortDepth = 7;
+
+std::atomic<uint64_t> g_listings = 0;
 
 std::vector<uint8_t> PositionOf(libusb_device* device) {
     std::array<uint8_t, 1 + kMaxPortDepth> position{libusb_get_bus_number(device)};
@@ -87,7 +90,12 @@ const std::string& IdentityPath(const UsbDeviceInfo& device) {
     return namesPort ? device.locationPath : device.interfacePath;
 }
 
+uint64_t UsbListings() {
+    return g_listings;
+}
+
 std::vector<UsbDeviceInfo> ListUsbDevices(int interfaceClass) {
+    ++g_listings;
     const UsbBus bus;
     std::vector<UsbDeviceInfo> listed;
     for (const UsbBus::Device& device : bus.Devices()) {

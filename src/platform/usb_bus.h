@@ -34,4 +34,7 @@ private:
     std::vector<Device> devices;
 };
 
+// How many times ListUsbDevices() has run in this process.
+uint64_t UsbListings();
+
 }  // namespace oru

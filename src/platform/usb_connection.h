@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <thread>
 
 #include "platform/usb_bus.h"
@@ -18,6 +19,11 @@ public:
     libusb_device_handle* Handle() const { return handle; }
     // 0 when there is none, as on a controller that has no firmware yet.
     uint8_t BulkInEndpoint() const { return endpoint; }
+
+    // A control transfer to the device. It returns the bytes moved, or a libusb error code. It
+    // ends by the time-out, if not before: a transfer that libusb fails to time out is cancelled.
+    int Control(uint8_t requestType, VendorRequest request, std::span<uint8_t> data,
+                unsigned timeoutMs);
 
 private:
     UsbConnection() = default;

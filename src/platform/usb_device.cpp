@@ -10,6 +10,8 @@ namespace oru {
 namespace {
 
 constexpr unsigned kControlTimeoutMs = 500;
+// A device that lets this many requests in a row time out has stopped answering.
+constexpr int kMissesOfAHungDevice = 2;
 
 // A port reset waits only briefly for the device to come back, because a stop has to wait for the
 // reset. A device that takes longer is found by a later request.
@@ -54,15 +56,34 @@ struct UsbDevice::Impl {
             return false;
         }
         constexpr uint8_t kToDevice = LIBUSB_RECIPIENT_DEVICE;
-        const int moved = libusb_control_transfer(
-            connection->Handle(), direction | LIBUSB_REQUEST_TYPE_VENDOR | kToDevice, request.code,
-            request.value, request.index, data, static_cast<uint16_t>(size), kControlTimeoutMs);
+        const int moved = connection->Control(direction | LIBUSB_REQUEST_TYPE_VENDOR | kToDevice,
+                                              request, {data, size}, kControlTimeoutMs);
+        CountMisses(moved);
         return moved == static_cast<int>(size);
+    }
+
+    void CountMisses(int result) {
+        if (const uint64_t listing = UsbListings(); listing != listingSeen) {
+            listingSeen = listing;
+            missedInARow = 0;
+        }
+        if (result == LIBUSB_ERROR_TIMEOUT) {
+            ++missedInARow;
+        } else if (result >= 0) {
+            missedInARow = 0;
+        }
+    }
+
+    bool Unresponsive() const {
+        return missedInARow >= kMissesOfAHungDevice && listingSeen == UsbListings();
     }
 
     std::optional<UsbDeviceInfo> identity;      // set from Open to Close
     std::unique_ptr<UsbConnection> connection;  // null also while a reset has lost the device
     uint32_t lastSearchTick = 0;
+    int missedInARow = 0;      // requests that timed out, since one succeeded or the device opened
+    uint64_t listingSeen = 0;  // UsbListings() when the requests were last counted
+    // Destroyed before the connection, whose handle its transfers use.
     BulkPipe pipe;
 };
 
@@ -75,6 +96,7 @@ UsbDevice::~UsbDevice() {
 bool UsbDevice::Open(const UsbDeviceInfo& device) {
     Close();
     impl->identity = device;
+    impl->missedInARow = 0;
     if (!impl->Connect()) {
         impl->identity.reset();
     }
@@ -95,6 +117,10 @@ bool UsbDevice::ControlOut(VendorRequest request, std::span<const uint8_t> data)
 
 bool UsbDevice::ControlIn(VendorRequest request, std::span<uint8_t> data) {
     return impl->Control(LIBUSB_ENDPOINT_IN, request, data.data(), data.size());
+}
+
+bool UsbDevice::Unresponsive() const {
+    return impl->Unresponsive();
 }
 
 void UsbDevice::ResetPort() {

@@ -73,6 +73,9 @@ public:
     // Vendor requests to the device, with a time-out of 500 ms.
     bool ControlOut(VendorRequest request, std::span<const uint8_t> data);
     bool ControlIn(VendorRequest request, std::span<uint8_t> data);
+    // Whether the last two requests timed out, with no open or listing of devices since: the
+    // device, or its USB controller, has stopped answering.
+    bool Unresponsive() const;
 
     // Cancels pending transfers and resets the port. If the device enumerates again, or was
     // unplugged and has come back, it is found by its port and stays usable through this object.

@@ -52,14 +52,19 @@ bool CCameraFX3::ResetEndPoint() {
     return true;
 }
 
+bool CCameraFX3::IsUnresponsive() {
+    const auto bus = LockBus();
+    return usbDevice.Unresponsive();
+}
+
 bool CCameraFX3::SendRequest(VendorRequest request, std::span<const uint8_t> data) {
     const auto bus = LockBus();
-    return bOpened && usbDevice.ControlOut(request, data);
+    return MaySend() && usbDevice.ControlOut(request, data);
 }
 
 bool CCameraFX3::ReadRequest(VendorRequest request, std::span<uint8_t> data) {
     const auto bus = LockBus();
-    return bOpened && usbDevice.ControlIn(request, data);
+    return MaySend() && usbDevice.ControlIn(request, data);
 }
 
 bool CCameraFX3::SendCMD(uint8_t code) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
@@ -36,6 +37,21 @@ public:
     [[nodiscard]] std::unique_lock<std::recursive_mutex> LockBus() {
         return std::unique_lock(csUSB);
     }
+
+    // While one exists, a camera that has stopped answering is sent no more requests, so that
+    // stopping and closing it do not wait for a time-out at every step. They fail at once.
+    class Teardown {
+    public:
+        explicit Teardown(CCameraFX3& camera) : transport(camera) { ++transport.iTeardowns; }
+        ~Teardown() { --transport.iTeardowns; }
+        Teardown(const Teardown&) = delete;
+        Teardown& operator=(const Teardown&) = delete;
+
+    private:
+        CCameraFX3& transport;
+    };
+    // Whether the camera has stopped answering its requests.
+    bool IsUnresponsive();
 
     bool SendRequest(VendorRequest request, std::span<const uint8_t> data = {});
     bool ReadRequest(VendorRequest request, std::span<uint8_t> data);
@@ -117,7 +133,11 @@ public:
 private:
     std::recursive_mutex csUSB;  // the last in the lock order
     UsbDevice usbDevice;
-    Shared<bool> bOpened;                  // changed under csUSB
+    // Whether a request may go out now. Called under csUSB.
+    bool MaySend() const { return bOpened && (iTeardowns == 0 || !usbDevice.Unresponsive()); }
+
+    Shared<bool> bOpened;  // changed under csUSB
+    std::atomic<int> iTeardowns = 0;
     std::array<uint8_t, 256> ucFPGAReg{};  // csUSB; the value last read or written
     bool bTriggerBitPinned = false;        // csUSB
 };

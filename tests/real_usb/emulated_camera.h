@@ -1,29 +1,45 @@
+// A simulated camera as the kernel shows it to the real libusb: entries in sysfs, uevents, and a
+// device node that answers the usbfs ioctls. The camera behind it is the simulator's own model
+// (sim/device.h), so any model can be emulated. The program must run under umockdev-wrapper, and
+// holds one emulated camera at a time.
 #pragma once
 
 #include <linux/usbdevice_fs.h>
 #include <umockdev.h>
 
-#include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <string>
+#include <vector>
+
+#include "sim/device.h"
 
 namespace oru::test {
 
-// A PineMono as the kernel shows it to libusb: entries in sysfs, and a device node that answers
-// the usbfs ioctls. The program must run under umockdev-wrapper.
 class EmulatedCamera {
 public:
-    EmulatedCamera();
+    // Plugged in on bus 2, at the options' port (1 if none).
+    explicit EmulatedCamera(const sim::Options& options);
     ~EmulatedCamera();
 
-    // Every byte of a frame's row has this value, the markers aside.
-    static uint8_t RowValue(size_t row) { return static_cast<uint8_t>(row / 5); }
+    // Pulled at once: every URB in flight ends with "no device" and every other ioctl on an open
+    // descriptor fails with ENODEV, the descriptor polls with an error as usbfs does, the sysfs
+    // entry goes and a "remove" uevent follows.
+    void Unplug();
+    // Back on the same port with a new address, with an "add" uevent. The stream is off; memories
+    // and registers stay.
+    void Replug();
+    // A hung camera completes no control URB, which only a discard then ends, and sends no data.
+    void SetAnswering(bool answering);
+    void FireTrigger();
 
-    // Whether the interface is released and every request has been collected.
+    sim::Counters Count();
+    size_t RequestCount();
+    std::vector<sim::Request> Requests(size_t first = 0);
+    // Whether no descriptor holds the interface and no URB waits or waits to be collected.
     bool IsIdle();
     // A folder that goes away with the camera.
     std::string ScratchFolder() const;
@@ -39,31 +55,45 @@ private:
     struct Urb {
         Data header;
         Data buffer;
+        sim::Clock::time_point submitted;
         usbdevfs_urb& Fields() const { return *reinterpret_cast<usbdevfs_urb*>(header->data); }
     };
 
-    static gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, EmulatedCamera* self);
-    // These return an errno value.
-    int Ioctl(unsigned long request, UMockdevIoctlData* argument);
-    int Submit(UMockdevIoctlData* argument);
-    int Discard(UMockdevIoctlData* argument);
-    int Reap(UMockdevIoctlData* argument);
+    // The device between two of its enumerations, reached through one device node.
+    struct Attachment {
+        std::string node;  // as in /dev/bus/usb/002/005
+        uint8_t address = 0;
+        bool present = true;
+        bool claimed = false;
+        std::deque<Urb> reads;       // bulk-in URBs, oldest first
+        std::deque<Urb> unanswered;  // control URBs that a hung camera holds
+        std::deque<Urb> completed;   // waiting to be reaped
+        Urb lastReaped;              // alive until its reap has completed
+    };
 
-    void AnswerControl(Urb& urb);
-    void SendFrameData();
+    static gboolean OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, EmulatedCamera* self);
+    // These return an errno value, and are called with the mutex held.
+    int Ioctl(Attachment& attachment, unsigned long request, UMockdevIoctlData* argument);
+    int Submit(Attachment& attachment, UMockdevIoctlData* argument);
+    int Discard(Attachment& attachment, UMockdevIoctlData* argument);
+    int Reap(Attachment& attachment, UMockdevIoctlData* argument);
+    void AnswerControl(Attachment& attachment, Urb urb);
+    void Stream(Attachment& attachment);
+    void SendFrame(Attachment& attachment);
+    void Complete(Attachment& attachment, std::deque<Urb>& from, int status);
+
+    uint8_t Endpoint() const { return device.options.usb3 ? 0x81 : 0x82; }
+    uint16_t PacketBytes() const { return device.options.usb3 ? 1024 : 512; }
+    std::string SysPath() const;
+    void Enumerate(uint8_t address);
 
     std::unique_ptr<UMockdevTestbed, Unref> testbed;
     std::unique_ptr<UMockdevIoctlBase, Unref> handler;
 
-    std::mutex mutex;  // the ioctls arrive on a thread of umockdev's
-    std::deque<Urb> waiting;
-    std::deque<Urb> completed;
-    Urb lastReaped;
-    std::array<uint8_t, 256> fpga{};
-    bool claimed = false;
-    bool streaming = false;
-    size_t frameOffset = 0;
-    uint16_t frameCount = 0;
+    std::mutex mutex;  // the ioctls arrive on a thread of umockdev's; it guards all below
+    sim::Device device;
+    std::map<std::string, Attachment> attachments;  // by device node, the old ones kept
+    Attachment* current = nullptr;                  // null while unplugged
 };
 
 }  // namespace oru::test

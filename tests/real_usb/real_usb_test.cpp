@@ -1,55 +1,242 @@
+// Pulled cables and hung cameras, through the system's libusb and an emulated kernel, on one camera
+// of each shape of capture loop.
 #include <gtest/gtest.h>
 #include <oru/oru.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <vector>
+#include <functional>
+#include <thread>
 
+#include "platform/usb_ids.h"
 #include "real_usb/emulated_camera.h"
+#include "support/image.h"
 
 namespace oru::test {
 namespace {
 
-constexpr int kWidth = 1936;
-constexpr int kHeight = 1096;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
-// The first and the last row carry the frame's markers.
-int FirstWrongRow(const std::vector<uint8_t>& image) {
-    for (int row = 1; row < kHeight - 1; ++row) {
-        const auto pixels = image.begin() + row * kWidth;
-        if (std::count(pixels, pixels + kWidth, EmulatedCamera::RowValue(row)) != kWidth) {
-            return row;
+// A close after an unplug has nothing to send and nothing to wait for.
+constexpr auto kCloseLimit = 1500ms;
+// Two requests that time out, 500 ms each, mark a camera that has stopped answering; after that
+// teardown sends it nothing. What is left is slack for a busy machine. Three time-outs, or a
+// thread that waits a second for a frame, would exceed it.
+constexpr auto kHungLimit = 1000ms + 400ms;
+
+struct Model {
+    const char* name;
+    uint16_t productId;
+    bool usb3;
+    bool trigger;
+    int width;
+    int height;
+    ORUImgType type;
+    // The fixed pauses of the family's stop and close sequences, which a hung camera cannot
+    // shorten; they are slept in full.
+    std::chrono::milliseconds stopPauses;
+    std::chrono::milliseconds closePauses;
+};
+
+// clang-format off
+// The pauses: none of these families sleeps in its stop or close sequence; their waits end when
+// the run flag is cleared.
+constexpr Model kModels[] = {
+    {"Pine",          pid::kPineMono,         true,  false, 1024, 1040, ORU_PIX_16BIT, 0ms, 0ms},
+    {"TriggeredPine", pid::kPineMono,         true,  true,  1024, 520,  ORU_PIX_16BIT, 0ms, 0ms},
+    {"HemlockApex",   pid::kHemlockMonoApex,  true,  false, 1024, 1040, ORU_PIX_8BIT,  0ms, 0ms},
+    {"ElmFx3",        pid::kElmMonoBrisk,     false, false, 1280, 960,  ORU_PIX_8BIT,  0ms, 0ms},
+    {"ElmFx2",        pid::kElmMono,          false, false, 640,  512,  ORU_PIX_8BIT,  0ms, 0ms},
+};
+// clang-format on
+
+// Pixels at each end of a frame that its markers may have covered: the USB 2.0 head-word loop
+// covers eight.
+constexpr int kMarked = 8;
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+    for (const auto end = Clock::now() + limit; Clock::now() < end;) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return condition();
+}
+
+std::chrono::milliseconds Timed(const std::function<void()>& action) {
+    const auto start = Clock::now();
+    action();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+}
+
+class RealUsb : public testing::TestWithParam<Model> {
+protected:
+    RealUsb()
+        : model(GetParam()),
+          device({.productId = model.productId,
+                  .usb3 = model.usb3,
+                  .framePeriod = 10ms,
+                  .scene = sim::Scene::Pattern()}) {
+        setenv("XDG_CONFIG_HOME", device.ScratchFolder().c_str(), 1);
+    }
+
+    ~RealUsb() override {
+        if (id >= 0) {
+            ORUCloseCamera(id);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return device.IsIdle(); }, 2s));
+    }
+
+    // Lists the camera, and opens it on the ID it had before, if any.
+    void OpenAndConfigure() {
+        ASSERT_TRUE(WaitUntil([] { return ORUGetNumOfConnectedCameras() == 1; }));
+        ORUCameraProperty camera{};
+        ASSERT_EQ(ORUGetCameraProperty(&camera, 0), ORU_RC_OK);
+        EXPECT_EQ(camera.bOnUSB3Host, model.usb3 ? 1 : 0);
+        if (id >= 0) {
+            EXPECT_EQ(camera.iCameraID, id) << "the camera is back on another ID";
+        }
+        id = camera.iCameraID;
+        ASSERT_EQ(ORUOpenCamera(id), ORU_RC_OK);
+        ASSERT_EQ(ORUInitCamera(id), ORU_RC_OK);
+        ASSERT_EQ(ORUSetROIFormat(id, model.width, model.height, 1, model.type), ORU_RC_OK);
+        ASSERT_EQ(ORUSetControlValue(id, ORU_CTL_BANDWIDTH, 100, 0), ORU_RC_OK);
+        ASSERT_EQ(ORUSetControlValue(id, ORU_CTL_EXPOSURE, 1000, 0), ORU_RC_OK);
+        if (model.trigger) {
+            ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_EXT_EDGE), ORU_RC_OK);
         }
     }
-    return -1;
-}
 
-TEST(RealUsb, StreamsFullFramesAndLeavesNothingBehind) {
-    EmulatedCamera device;
-    setenv("XDG_CONFIG_HOME", device.ScratchFolder().c_str(), 1);
-
-    ORUCameraProperty camera{};
-    ASSERT_EQ(ORUGetNumOfConnectedCameras(), 1);
-    ASSERT_EQ(ORUGetCameraProperty(&camera, 0), ORU_RC_OK);
-    EXPECT_STREQ(camera.szModelName, "KYR ORUPineMono");
-    EXPECT_EQ(camera.bOnUSB3Host, 1);
-
-    const int32_t id = camera.iCameraID;
-    ASSERT_EQ(ORUOpenCamera(id), ORU_RC_OK);
-    ASSERT_EQ(ORUInitCamera(id), ORU_RC_OK);
-    // The library's waits grow with the exposure, and the emulation is slow.
-    ASSERT_EQ(ORUSetControlValue(id, ORU_CTL_EXPOSURE, 500'000, 0), ORU_RC_OK);
-    ASSERT_EQ(ORUStartVideoCapture(id), ORU_RC_OK);
-    for (int frame = 0; frame < 5; ++frame) {
-        std::vector<uint8_t> image(kWidth * kHeight);
-        EXPECT_EQ(ORUGetVideoData(id, image.data(), kWidth * kHeight, 15'000), ORU_RC_OK);
-        EXPECT_EQ(FirstWrongRow(image), -1) << "frame " << frame;
-        EXPECT_EQ(ORUGetNumOfConnectedCameras(), 1);
+    // Each must be one whole frame of the pattern, and a new one.
+    void ExpectWholeFrames(int count) {
+        Image image{.width = model.width, .height = model.height, .type = model.type};
+        image.bytes.resize(static_cast<size_t>(model.width * model.height * image.BytesPerPixel()));
+        std::optional<uint32_t> last;
+        int fetched = 0;
+        const bool flowed = WaitUntil([&] {
+            device.FireTrigger();
+            if (ORUGetVideoData(id, image.bytes.data(), static_cast<int32_t>(image.bytes.size()),
+                                200) != ORU_RC_OK) {
+                return false;
+            }
+            const std::optional<uint32_t> frame = PatternFrameOf(image, [&](int x, int y,
+                                                                            uint32_t f) {
+                const int pixel = y * image.width + x;
+                return pixel < kMarked || pixel >= image.width * image.height - kMarked ||
+                       image.At(x, y) == sim::PatternSample(x, y, f, image.type == ORU_PIX_16BIT);
+            });
+            EXPECT_TRUE(frame) << "a damaged frame was handed out";
+            EXPECT_NE(frame, std::exchange(last, frame)) << "the same frame again";
+            return ++fetched == count;
+        });
+        EXPECT_TRUE(flowed) << fetched << " of " << count << " frames";
     }
-    EXPECT_EQ(ORUStopVideoCapture(id), ORU_RC_OK);
-    EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK);
-    EXPECT_TRUE(device.IsIdle());
+
+    void StartVideoWithFrames() {
+        ASSERT_EQ(ORUStartVideoCapture(id), ORU_RC_OK);
+        ExpectWholeFrames(3);
+    }
+
+    // Returns while the exposure is under way: reads are queued for its frame, which is not due for
+    // seconds. In the trigger loop it lasts as long as the trigger.
+    void StartLongExposure() {
+        ASSERT_EQ(ORUSetControlValue(id, ORU_CTL_EXPOSURE, 5'000'000, 0), ORU_RC_OK);
+        if (model.trigger) {
+            ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_SW_LEVEL), ORU_RC_OK);
+        }
+        ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+        ASSERT_TRUE(WaitUntil([&] { return device.Count().queuedTransfers > 0; }));
+        if (model.trigger) {
+            ASSERT_EQ(ORUSendSoftTrigger(id, 1), ORU_RC_OK);
+        }
+        std::this_thread::sleep_for(300ms);
+        ORUExpStatus status = ORU_SNAP_READY;
+        ASSERT_EQ(ORUGetExpStatus(id, &status), ORU_RC_OK);
+        ASSERT_EQ(status, ORU_SNAP_BUSY);
+    }
+
+    void ExpectPromptClose() {
+        const auto took = Timed([&] { EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK); });
+        EXPECT_LT(took, kCloseLimit) << "the close took " << took.count() << " ms";
+        RecordProperty("closeMs", static_cast<int>(took.count()));
+        EXPECT_EQ(ORUGetNumOfConnectedCameras(), 0);
+    }
+
+    // Plugged back, the camera is listed again, opens on its ID and streams whole frames.
+    void ExpectBackInService() {
+        device.Replug();
+        OpenAndConfigure();
+        StartVideoWithFrames();
+        EXPECT_EQ(ORUStopVideoCapture(id), ORU_RC_OK);
+        EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK);
+        id = -1;
+    }
+
+    const Model model;
+    EmulatedCamera device;
+    int32_t id = -1;
+};
+
+TEST_P(RealUsb, UnpluggedDuringVideo) {
+    OpenAndConfigure();
+    StartVideoWithFrames();
+    device.Unplug();
+    ORUStopVideoCapture(id);  // whatever it answers
+    ExpectPromptClose();
+    ExpectBackInService();
 }
+
+TEST_P(RealUsb, UnpluggedDuringAnExposure) {
+    OpenAndConfigure();
+    StartLongExposure();
+    device.Unplug();
+    if (model.trigger) {
+        ORUStopExposure(id);  // it would wait for its trigger without limit
+    }
+    ORUExpStatus status = ORU_SNAP_BUSY;
+    const auto ended = Timed([&] {
+        WaitUntil(
+            [&] { return ORUGetExpStatus(id, &status) != ORU_RC_OK || status != ORU_SNAP_BUSY; },
+            15s);
+    });
+    EXPECT_EQ(status, ORU_SNAP_ERROR) << "after " << ended.count() << " ms";
+    RecordProperty("exposureEndMs", static_cast<int>(ended.count()));
+    ExpectPromptClose();
+    ExpectBackInService();
+}
+
+TEST_P(RealUsb, UnpluggedWhenIdleAfterACapture) {
+    OpenAndConfigure();
+    StartVideoWithFrames();
+    EXPECT_EQ(ORUStopVideoCapture(id), ORU_RC_OK);
+    device.Unplug();
+    ORUStopVideoCapture(id);
+    ExpectPromptClose();
+    ExpectBackInService();
+}
+
+TEST_P(RealUsb, HungDuringVideo) {
+    OpenAndConfigure();
+    StartVideoWithFrames();
+    device.SetAnswering(false);
+    const auto stop = Timed([&] { ORUStopVideoCapture(id); });
+    const auto close = Timed([&] { EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK); });
+    EXPECT_LT(stop + close, kHungLimit + model.stopPauses + model.closePauses)
+        << "the stop took " << stop.count() << " ms, the close " << close.count() << " ms";
+    RecordProperty("stopMs", static_cast<int>(stop.count()));
+    RecordProperty("closeMs", static_cast<int>(close.count()));
+
+    // Answering again, it opens as before.
+    device.SetAnswering(true);
+    OpenAndConfigure();
+    StartVideoWithFrames();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, RealUsb, testing::ValuesIn(kModels),
+                         [](const auto& each) { return each.param.name; });
 
 }  // namespace
 }  // namespace oru::test

@@ -34,11 +34,14 @@ constexpr Model kElmFx3{"ElmFx3", kUncountedMarks, pid::kElmMonoBrisk, 1280, 960
 constexpr Model kElmFx2{"ElmFx2", kHeadWord, pid::kElmMono, 640, 512, ORU_PIX_8BIT};
 // It goes its own way only after a long exposure, where it reconnects.
 constexpr Model kHemlock{"Hemlock", kFpga, pid::kHemlockMono, 1024, 1040, ORU_PIX_8BIT};
+constexpr Model kFrameBuffered{"PineApex", kFpga, pid::kPineMonoApex, 1024, 1040, ORU_PIX_16BIT};
 
 // The first makes a loop wait a second for each frame, which no busy machine uses up. With the
 // second it gives up within a tenth of that.
 constexpr int kPatientUs = 99'000;
 constexpr int kImpatientUs = 100;
+
+constexpr auto kUnpluggedClose = 1500ms;
 
 constexpr int kUnnoticed = -1;  // these frames have no such marker
 constexpr int kEveryRead = -2;  // the count keeps growing
@@ -161,12 +164,13 @@ protected:
         EXPECT_LT((ProcessorTime() - used) * 2, std::chrono::steady_clock::now() - start);
     }
 
-    // The limit is for a very busy machine. It is still far less than the exposures cut short.
-    void ExpectPromptClose() {
+    // The default limit is for a very busy machine. It is still far less than the exposures cut
+    // short. An unplugged camera is sent nothing that could make its close wait.
+    void ExpectPromptClose(std::chrono::milliseconds limit = 15s) {
         const RealSpeed realSpeed;
         const auto start = std::chrono::steady_clock::now();
         Close();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, limit);
         EXPECT_EQ(camera.Count().openHandles, 0);
         EXPECT_EQ(sim::SubmittedBytes(), 0U);
     }
@@ -311,9 +315,28 @@ TEST_P(DeviceFault, AnExposureUnpluggedFails) {
     EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
     const auto size = static_cast<int32_t>(image.bytes.size());
     EXPECT_EQ(ORUGetDataAfterExp(id, image.bytes.data(), size), ORU_RC_NO_FRAME);
-    ExpectPromptClose();
+    ExpectPromptClose(kUnpluggedClose);
+    EXPECT_EQ(ORUGetNumOfConnectedCameras(), 0);
 
+    const int32_t lastId = id;
     PlugBackAndReopen();
+    EXPECT_EQ(id, lastId);
+    StartVideo();
+    EXPECT_TRUE(FramesFlow());
+}
+
+TEST_P(DeviceFault, AnIdleCameraUnpluggedAfterACaptureClosesAndComesBackOnItsId) {
+    StartVideo();
+    ASSERT_TRUE(FramesFlow());
+    StopVideo();
+    camera.Unplug();
+    EXPECT_EQ(ORUStopVideoCapture(id), ORU_RC_OK);
+    ExpectPromptClose(kUnpluggedClose);
+    EXPECT_EQ(ORUGetNumOfConnectedCameras(), 0);
+
+    const int32_t lastId = id;
+    PlugBackAndReopen();
+    EXPECT_EQ(id, lastId);
     StartVideo();
     EXPECT_TRUE(FramesFlow());
 }
@@ -322,11 +345,12 @@ TEST_P(DeviceFault, ClosingDoesNotWaitForAnUnpluggedExposure) {
     StartLongExposure(ORUStartVideoCapture, 2'000'000'000);
     camera.Unplug();
     ExpectNoSpinning();
-    ExpectPromptClose();
+    ExpectPromptClose(kUnpluggedClose);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DeviceFault,
-                         testing::Values(kPine, kElmFx3, kTriggeredPine, kElmFx2, kHemlock),
+                         testing::Values(kPine, kElmFx3, kTriggeredPine, kElmFx2, kHemlock,
+                                         kFrameBuffered),
                          [](const auto& each) { return each.param.name; });
 
 }  // namespace

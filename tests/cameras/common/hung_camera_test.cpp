@@ -1,0 +1,123 @@
+// A camera, or its USB controller, that stops answering in the middle of a capture. Each request
+// then waits out its time-out, so stopping and closing must not go on sending them.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/registers.h"
+#include "support/camera_test.h"
+
+namespace oru::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The first two requests that time out, 500 ms each, tell that the camera has stopped answering.
+// The unit tests' clock shortens every pause of the library, so the rest is slack for a busy
+// machine.
+constexpr auto kStopLimit = 1500ms;
+constexpr auto kCloseLimit = 600ms;
+constexpr int kMissesThatTell = 2;
+
+enum class Capture { kVideo, kExposure };
+
+struct Case {
+    uint16_t productId;
+    Capture capture;
+};
+
+class HungCamera : public CameraTest, public testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        Open({.productId = GetParam().productId, .framePeriod = 5ms});
+        SetRegion(320, 240);
+        Set(ORU_CTL_EXPOSURE, 1000);
+    }
+};
+
+TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
+    if (GetParam().capture == Capture::kVideo) {
+        VideoFrame();
+    } else {
+        Set(ORU_CTL_EXPOSURE, 60'000'000);
+        ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
+        ASSERT_TRUE(WaitUntil([&] { return camera.Count().queuedTransfers > 0; }));
+    }
+    camera.SetAnswering(false);
+    const int missedBefore = camera.Count().unansweredRequests;
+
+    const auto start = Clock::now();
+    if (GetParam().capture == Capture::kVideo) {
+        ORUStopVideoCapture(id);
+    } else {
+        ORUStopExposure(id);
+        EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
+    }
+    const auto stopped = Clock::now();
+    EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK);
+    const auto closed = Clock::now();
+
+    EXPECT_LT(stopped - start, kStopLimit);
+    EXPECT_LT(closed - stopped, kCloseLimit);
+    EXPECT_LE(camera.Count().unansweredRequests - missedBefore, kMissesThatTell);
+    EXPECT_EQ(camera.Count().openHandles, 0);
+    EXPECT_EQ(sim::SubmittedBytes(), 0U);
+}
+
+// One request that timed out is not yet a camera that has stopped answering.
+struct OneMiss {
+    const char* name;
+    uint8_t request;
+};
+
+class OneMissedRequest : public CameraTest, public testing::WithParamInterface<OneMiss> {};
+
+TEST_P(OneMissedRequest, StillStopsTheStreamAndSwitchesTheCoolerOff) {
+    Open({.productId = pid::kPineMonoFrost, .framePeriod = 5ms});
+    SetRegion(320, 240);
+    Set(ORU_CTL_TARGETTEMP, -10);
+    Set(ORU_CTL_COOLERON, 1);
+    ASSERT_TRUE(WaitUntil([&] { return camera.CoolerDrive() > 0; }));
+    VideoFrame();
+    camera.FailRequests({.code = GetParam().request, .count = 1, .timesOut = true});
+    ORUPulseGuideOn(id, ORU_GUIDE_DIR0);
+
+    const size_t first = camera.RequestCount();
+    StopVideo();
+    Close();
+    const std::vector<sim::Request> sent = camera.Requests(first);
+    EXPECT_EQ(camera.Count().unansweredRequests, 1);
+    EXPECT_TRUE(std::ranges::any_of(
+        sent, [](const sim::Request& r) { return r.code == sim::kStopStream; }));
+    EXPECT_EQ(camera.CoolerDrive(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, OneMissedRequest,
+                         testing::Values(OneMiss{"BeforeTheStop", sim::kGuideOn},
+                                         OneMiss{"ToStop", sim::kStopStream}),
+                         [](const auto& each) { return each.param.name; });
+
+std::vector<Case> Cases() {
+    std::vector<int32_t> ids(ORUGetProductIDs(nullptr));
+    ORUGetProductIDs(ids.data());
+    std::vector<Case> cases;
+    for (const int32_t productId : ids) {
+        for (const Capture capture : {Capture::kVideo, Capture::kExposure}) {
+            cases.push_back({static_cast<uint16_t>(productId), capture});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, HungCamera, testing::ValuesIn(Cases()), [](const auto& each) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04X", each.param.productId);
+    return (each.param.capture == Capture::kVideo ? "Video" : "Exposure") + std::string(name);
+});
+
+}  // namespace
+}  // namespace oru::test
