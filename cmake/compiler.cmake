@@ -60,3 +60,12 @@ function(oru_output_directory target folder)
         LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder}
         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${folder})
 endfunction()
+
+# Copies MinGW's C++ runtime DLLs into a folder of the build, for the programs that use it there.
+function(oru_copy_cxx_runtime folder)
+    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+            OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+        file(COPY ${path} DESTINATION ${folder} FOLLOW_SYMLINK_CHAIN)
+    endforeach()
+endfunction()

@@ -8,6 +8,22 @@ install(EXPORT oru NAMESPACE oru:: FILE oru-config.cmake DESTINATION ${package_d
 write_basic_package_version_file(oru-config-version.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/oru-config-version.cmake DESTINATION ${package_dir})
 
+# pkg-config finds the prefix from where the file lies, so it holds for any --prefix or DESTDIR.
+set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR} OR IS_ABSOLUTE ${CMAKE_INSTALL_INCLUDEDIR})
+    set(pc_prefix ${CMAKE_INSTALL_PREFIX})
+    set(pc_libdir ${CMAKE_INSTALL_FULL_LIBDIR})
+    set(pc_includedir ${CMAKE_INSTALL_FULL_INCLUDEDIR})
+else()
+    file(RELATIVE_PATH pc_up /${pc_dir} /)
+    string(REGEX REPLACE "/$" "" pc_up ${pc_up})
+    set(pc_prefix "\${pcfiledir}/${pc_up}")
+    set(pc_libdir "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+    set(pc_includedir "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+configure_file(cmake/oru.pc.in oru.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/oru.pc DESTINATION ${pc_dir})
+
 if(NOT WIN32)
     # The rule takes the vendor ID from the one header that holds it.
     set(ids_header ${PROJECT_SOURCE_DIR}/src/platform/usb_ids.h)

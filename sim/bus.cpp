@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
-#include <string>
 #include <utility>
+
+#include "model_names.h"
 
 namespace oru::sim {
 namespace {
@@ -41,10 +41,10 @@ Bus& Bus::Get() {
 
 Bus::Bus() {
     const char* cameras = std::getenv("ORU_SIM_CAMERAS");
-    std::istringstream list(cameras != nullptr ? cameras : "");
-    for (std::string id; std::getline(list, id, ',');) {
-        Plug({.productId = static_cast<uint16_t>(std::strtoul(id.c_str(), nullptr, 16)),
-              .scene = Scene::Stars()});
+    const CameraList list = ReadCameraList(cameras != nullptr ? cameras : "");
+    std::fputs(list.error.c_str(), stderr);
+    for (const uint16_t productId : list.productIds) {
+        Plug({.productId = productId, .scene = Scene::Stars()});
     }
 }
 

@@ -186,8 +186,8 @@ private:
     std::shared_ptr<Device> device;
 };
 
-// The environment variable ORU_SIM_CAMERAS (product IDs in hex, with commas between) plugs cameras
-// that look at stars before anything else happens.
+// The environment variable ORU_SIM_CAMERAS (model names or product IDs in hex, with commas between;
+// see model_names.h) plugs cameras that look at stars before anything else happens.
 ORU_SIM_API Camera Plug(const Options& options);
 ORU_SIM_API void UnplugAll();
 

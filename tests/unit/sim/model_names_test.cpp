@@ -1,0 +1,66 @@
+// The names by which ORU_SIM_CAMERAS chooses a model.
+#include "sim/model_names.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+
+#include "api/model_factory.h"
+#include "platform/usb_ids.h"
+
+namespace oru {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
+TEST(ModelNamesTest, NameEveryModelOfTheFactoryOnce) {
+    std::multiset<uint16_t> named;
+    std::set<std::string> names;
+    for (const sim::ModelName& model : sim::ModelNames()) {
+        named.insert(model.productId);
+        EXPECT_TRUE(names.insert(Lower(model.name)).second) << model.name;
+
+        // The display name, up to its edition, begins the simulator's name.
+        const auto camera = CreateCameraByPID(model.productId);
+        ASSERT_NE(camera, nullptr) << model.name;
+        std::string_view display = camera->model.name.pszDisplayName;
+        display.remove_prefix(std::string_view("KYR ").size());
+        display = display.substr(0, display.find_first_of(" -"));
+        EXPECT_TRUE(model.name.starts_with(display)) << model.name << " for " << display;
+    }
+    EXPECT_EQ(named, std::multiset<uint16_t>(g_iSupportedPID.begin(), g_iSupportedPID.end()));
+}
+
+TEST(ModelNamesTest, ListTakesNamesInAnyCaseAndProductIdsInHex) {
+    const sim::CameraList list =
+        sim::ReadCameraList("ORUPineMono, orupinemonofrost,1013,0x5101,,ORUElmColorBrisk ");
+    EXPECT_THAT(list.error, IsEmpty());
+    EXPECT_THAT(list.productIds, ElementsAre(pid::kPineMono, pid::kPineMonoFrost, pid::kPineMono,
+                                             pid::kBalsaColorA, pid::kElmColorBrisk));
+    EXPECT_THAT(sim::ReadCameraList("").productIds, IsEmpty());
+}
+
+TEST(ModelNamesTest, UnknownEntryPlugsNothingAndListsTheNames) {
+    for (const char* entry : {"ORUPineMon", "10130", "0x", "12g4", "-1"}) {
+        const sim::CameraList list = sim::ReadCameraList(std::string("ORUPineMono,") + entry);
+        EXPECT_THAT(list.productIds, IsEmpty()) << entry;
+        EXPECT_THAT(list.error, HasSubstr(std::string("\"") + entry + "\" is neither")) << entry;
+        for (const sim::ModelName& model : sim::ModelNames()) {
+            EXPECT_THAT(list.error, HasSubstr(" " + std::string(model.name))) << entry;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace oru
