@@ -31,13 +31,13 @@ TEST(ModelNamesTest, NameEveryModelOfTheFactoryOnce) {
         named.insert(model.productId);
         EXPECT_TRUE(names.insert(Lower(model.name)).second) << model.name;
 
-        // The display name, up to its edition, begins the simulator's name.
+        // The model's class, such as CCameraPineMono_Frost for ORUPineMonoFrost, names the edition
+        // as the display names do not all do: the plain Birch's says Frost.
         const auto camera = CreateCameraByPID(model.productId);
         ASSERT_NE(camera, nullptr) << model.name;
-        std::string_view display = camera->model.name.pszDisplayName;
-        display.remove_prefix(std::string_view("KYR ").size());
-        display = display.substr(0, display.find_first_of(" -"));
-        EXPECT_TRUE(model.name.starts_with(display)) << model.name << " for " << display;
+        std::string className = camera->model.name.className;
+        std::erase(className, '_');
+        EXPECT_EQ(model.name, "ORU" + className.substr(std::string_view("CCamera").size()));
     }
     EXPECT_EQ(named, std::multiset<uint16_t>(g_iSupportedPID.begin(), g_iSupportedPID.end()));
 }
