@@ -105,7 +105,7 @@ int Bus::Submit(Attachment& attachment, libusb_transfer* transfer) {
     transfer->actual_length = 0;
     attachment.reads.push_back({transfer, Clock::now()});
     ++attachment.device->counters.queuedTransfers;
-    transfers[transfer] = true;
+    transfers[transfer] = {.inFlight = true, .handle = transfer->dev_handle};
     changed.notify_all();
     return LIBUSB_SUCCESS;
 }
@@ -128,7 +128,7 @@ int Bus::SubmitControl(Attachment& attachment, libusb_transfer* transfer) {
     if (!request.in) {
         std::copy_n(data, length, request.data.begin());
     }
-    transfers[transfer] = true;
+    transfers[transfer] = {.inFlight = true, .handle = transfer->dev_handle};
     transfer->actual_length = 0;
     const auto leaveUnanswered = [&] {
         const auto timesOut = transfer->timeout == 0

@@ -62,9 +62,14 @@ public:
         return context != nullptr ? *context : defaultContext;
     }
 
-    // Every transfer from its allocation until it is freed, and whether it is in flight: from its
-    // submission until its callback is called.
-    std::unordered_map<libusb_transfer*, bool> transfers;
+    struct TransferState {
+        bool inFlight = false;  // from its submission until its callback is called
+        // Where it was last submitted. The transfer's own fields belong to the program, which may
+        // be filling them on another thread.
+        libusb_device_handle* handle = nullptr;
+    };
+    // Every transfer from its allocation until it is freed.
+    std::unordered_map<libusb_transfer*, TransferState> transfers;
     // Closed handles are kept, so that a use after the close is caught rather than undefined.
     std::vector<libusb_device_handle*> closedHandles;
 

@@ -150,8 +150,8 @@ int libusb_open(libusb_device* device, libusb_device_handle** handle) {
     return LIBUSB_SUCCESS;
 }
 
-// Every transfer of the handle must have completed and been freed: libusb frees the handle here,
-// and reads it again when a transfer is freed.
+// Every transfer submitted on the handle must have completed and been freed: libusb frees the
+// handle here, and reads it again when a transfer is freed.
 void libusb_close(libusb_device_handle* handle) {
     constexpr const char* kCall = "libusb_close";
     if (handle == nullptr) {
@@ -161,10 +161,10 @@ void libusb_close(libusb_device_handle* handle) {
     {
         const std::scoped_lock lock(bus.mutex);
         RequireOpen(handle, kCall);
-        for (const auto& [transfer, inFlight] : bus.transfers) {
-            if (transfer->dev_handle == handle) {
-                Refuse(kCall, inFlight ? "a transfer of the handle is still in flight"
-                                       : "a transfer of the handle is not yet freed");
+        for (const auto& [transfer, state] : bus.transfers) {
+            if (state.handle == handle) {
+                Refuse(kCall, state.inFlight ? "a transfer of the handle is still in flight"
+                                             : "a transfer of the handle is not yet freed");
             }
         }
     }

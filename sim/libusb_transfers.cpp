@@ -12,9 +12,8 @@ using oru::sim::RequireOpen;
 
 namespace {
 
-// Whether the transfer is in flight. It must be one that libusb_alloc_transfer made and that is
-// not yet freed.
-bool& InFlight(libusb_transfer* transfer, const char* call) {
+// The transfer must be one that libusb_alloc_transfer made and that is not yet freed.
+Bus::TransferState& StateOf(libusb_transfer* transfer, const char* call) {
     const auto known = Bus::Get().transfers.find(transfer);
     if (known == Bus::Get().transfers.end()) {
         Refuse(call, "not a transfer, or one already freed");
@@ -27,7 +26,7 @@ void RunCallbacks(libusb_context& context, std::unique_lock<std::mutex>& lock) {
     const std::vector<libusb_transfer*> finished = std::exchange(context.finished, {});
     // From here on the transfer is the program's again: its callback may free or resubmit it.
     for (libusb_transfer* transfer : finished) {
-        InFlight(transfer, "a completion") = false;
+        StateOf(transfer, "a completion").inFlight = false;
     }
     context.inCallbacks = true;
     lock.unlock();
@@ -108,7 +107,7 @@ libusb_transfer* libusb_alloc_transfer(int /*isoPackets*/) {
     auto* transfer = static_cast<libusb_transfer*>(std::calloc(1, sizeof(libusb_transfer)));
     if (transfer != nullptr) {
         const std::scoped_lock lock(Bus::Get().mutex);
-        Bus::Get().transfers.emplace(transfer, false);
+        Bus::Get().transfers.emplace(transfer, Bus::TransferState());
     }
     return transfer;
 }
@@ -121,7 +120,7 @@ void libusb_free_transfer(libusb_transfer* transfer) {
     constexpr const char* kCall = "libusb_free_transfer";
     Bus& bus = Bus::Get();
     const std::scoped_lock lock(bus.mutex);
-    if (InFlight(transfer, kCall)) {
+    if (StateOf(transfer, kCall).inFlight) {
         Refuse(kCall, "the transfer is still in flight");
     }
     if (transfer->dev_handle != nullptr && transfer->dev_handle->closed) {
@@ -135,7 +134,7 @@ int libusb_submit_transfer(libusb_transfer* transfer) {
     constexpr const char* kCall = "libusb_submit_transfer";
     Bus& bus = Bus::Get();
     const std::scoped_lock lock(bus.mutex);
-    const bool inFlight = InFlight(transfer, kCall);
+    const bool inFlight = StateOf(transfer, kCall).inFlight;
     RequireOpen(transfer->dev_handle, kCall);
     if (inFlight) {
         return LIBUSB_ERROR_BUSY;
@@ -158,7 +157,7 @@ int libusb_cancel_transfer(libusb_transfer* transfer) {
     constexpr const char* kCall = "libusb_cancel_transfer";
     Bus& bus = Bus::Get();
     const std::scoped_lock lock(bus.mutex);
-    InFlight(transfer, kCall);
+    StateOf(transfer, kCall);
     RequireOpen(transfer->dev_handle, kCall);
     return bus.Cancel(transfer);
 }

@@ -42,6 +42,22 @@ struct RawDevice {
         return transfer;
     }
 
+    // Submitted, cancelled, and its callback called.
+    libusb_transfer* FinishedRead() {
+        libusb_transfer* transfer = PendingRead();
+        bool completed = false;
+        transfer->user_data = &completed;
+        transfer->callback = [](libusb_transfer* done) {
+            *static_cast<bool*>(done->user_data) = true;
+        };
+        libusb_cancel_transfer(transfer);
+        while (!completed) {
+            timeval wait{0, 100'000};
+            libusb_handle_events_timeout_completed(context, &wait, nullptr);
+        }
+        return transfer;
+    }
+
     libusb_context* context = nullptr;
     libusb_device_handle* handle = nullptr;
     static constexpr int kBufferBytes = 16 * 1024;
@@ -90,7 +106,7 @@ const Misuse kMisuses[] = {
      "libusb_close: a transfer of the handle is still in flight"},
     {"ClosingBeforeTheFree",
      [](RawDevice& device) {
-         device.Read();
+         device.FinishedRead();
          device.Close();
      },
      "libusb_close: a transfer of the handle is not yet freed"},
