@@ -51,6 +51,8 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
         ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
         ASSERT_TRUE(WaitUntil([&] { return camera.Count().queuedTransfers > 0; }));
     }
+    // A cooler's thread goes on asking for the temperature, whatever the capture does.
+    const bool cooled = Property().bCooled != 0;
     camera.SetAnswering(false);
     const int missedBefore = camera.Count().unansweredRequests;
 
@@ -70,7 +72,9 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
     const bool leftAlone = GetParam().capture == Capture::kExposureLeftAlone;
     EXPECT_LT(stopped - start, leftAlone ? kLostExposureLimit : kStopLimit);
     EXPECT_LT(closed - stopped, kCloseLimit);
-    EXPECT_LE(camera.Count().unansweredRequests - missedBefore, kMissesThatTell);
+    if (!cooled) {
+        EXPECT_LE(camera.Count().unansweredRequests - missedBefore, kMissesThatTell);
+    }
     EXPECT_EQ(camera.Count().openHandles, 0);
     EXPECT_EQ(sim::SubmittedBytes(), 0U);
 }
