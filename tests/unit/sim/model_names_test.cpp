@@ -38,16 +38,21 @@ TEST(ModelNamesTest, NameEveryModelOfTheFactoryOnce) {
         std::string className = camera->model.name.className;
         std::erase(className, '_');
         EXPECT_EQ(model.name, "ORU" + className.substr(std::string_view("CCamera").size()));
+        EXPECT_EQ(model.shortName, camera->model.name.pszShortName) << model.name;
+        EXPECT_TRUE(names.insert(Lower(model.shortName)).second || model.shortName == model.name)
+            << model.shortName;
     }
     EXPECT_EQ(named, std::multiset<uint16_t>(g_iSupportedPID.begin(), g_iSupportedPID.end()));
 }
 
-TEST(ModelNamesTest, ListTakesNamesInAnyCaseAndProductIdsInHex) {
-    const sim::CameraList list =
-        sim::ReadCameraList("ORUPineMono, orupinemonofrost,1013,0x5101,,ORUElmColorBrisk ");
+TEST(ModelNamesTest, ListTakesNamesAndShortNamesInAnyCaseAndProductIdsInHex) {
+    const sim::CameraList list = sim::ReadCameraList(
+        "ORUPineMono, orupinemonofrost,1013,0x5101,,ORUElmColorBrisk ,"
+        "ORUPineMono-F,ORUOakColor Apex");
     EXPECT_THAT(list.error, IsEmpty());
-    EXPECT_THAT(list.productIds, ElementsAre(pid::kPineMono, pid::kPineMonoFrost, pid::kPineMono,
-                                             pid::kBalsaColorA, pid::kElmColorBrisk));
+    EXPECT_THAT(list.productIds,
+                ElementsAre(pid::kPineMono, pid::kPineMonoFrost, pid::kPineMono, pid::kBalsaColorA,
+                            pid::kElmColorBrisk, pid::kPineMonoFrost, pid::kOakColorApex));
     EXPECT_THAT(sim::ReadCameraList("").productIds, IsEmpty());
 }
 
