@@ -16,14 +16,14 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The first two requests that time out, 500 ms each, tell that the camera has stopped answering.
-// The unit tests' clock shortens every pause of the library, so the rest is slack for a busy
-// machine.
-constexpr auto kStopLimit = 1500ms;
-// An exposure left alone first waits about a second for its frame, in real time.
-constexpr auto kLostExposureLimit = 3000ms;
-constexpr auto kCloseLimit = 600ms;
+// The first two requests that time out tell that the camera has stopped answering. A cooler's
+// thread may be in the middle of one more, which the stop or the close then waits for. The unit
+// tests' clock shortens every pause of the library, so the slack is for a busy machine.
+constexpr auto kTimeout = 500ms;
+constexpr auto kSlack = 500ms;
 constexpr int kMissesThatTell = 2;
+// An exposure left alone first waits about a second for its frame, in real time.
+constexpr auto kFrameWait = 1000ms;
 
 // An exposure that is stopped, and one that is left to fail by itself.
 enum class Capture { kVideo, kExposure, kExposureLeftAlone };
@@ -69,9 +69,10 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
     EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK);
     const auto closed = Clock::now();
 
-    const bool leftAlone = GetParam().capture == Capture::kExposureLeftAlone;
-    EXPECT_LT(stopped - start, leftAlone ? kLostExposureLimit : kStopLimit);
-    EXPECT_LT(closed - stopped, kCloseLimit);
+    const auto coolerTimeout = cooled ? kTimeout : 0ms;
+    const auto frameWait = GetParam().capture == Capture::kExposureLeftAlone ? kFrameWait : 0ms;
+    EXPECT_LT(stopped - start, frameWait + kMissesThatTell * kTimeout + coolerTimeout + kSlack);
+    EXPECT_LT(closed - stopped, coolerTimeout + kSlack);
     if (!cooled) {
         EXPECT_LE(camera.Count().unansweredRequests - missedBefore, kMissesThatTell);
     }
