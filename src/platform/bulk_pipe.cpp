@@ -56,6 +56,7 @@ void BulkPipe::Attach(libusb_device_handle* device, uint8_t bulkInEndpoint) {
         const std::lock_guard lock(mutex);
         handle = device;
         endpoint = bulkInEndpoint;
+        deviceGone = false;
         window.Join();
     }
 }
@@ -193,6 +194,9 @@ void BulkPipe::Retire(Piece& piece) {
     window.Remove(static_cast<size_t>(transfer.length));
     if (transfer.actual_length > 0) {
         ++piecesWithData;
+    }
+    if (transfer.status == LIBUSB_TRANSFER_NO_DEVICE) {
+        deviceGone = true;
     }
 
     if (realigning) {

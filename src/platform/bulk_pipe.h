@@ -55,6 +55,8 @@ public:
     int LastError() const { return lastError; }
     // Pieces that have brought data, since the pipe was made.
     uint64_t PiecesWithData() const { return piecesWithData; }
+    // Whether a piece found the device gone, since the pipe was attached.
+    bool DeviceGone() const { return deviceGone; }
 
 private:
     static constexpr size_t kMaxPieces = 32;
@@ -91,6 +93,7 @@ private:
 
     std::atomic<int> lastError = LIBUSB_SUCCESS;
     std::atomic<uint64_t> piecesWithData = 0;
+    std::atomic<bool> deviceGone = false;
 
     // Keeps Detach out while a blocking call uses the handle. Taken before `mutex`.
     std::mutex handleMutex;

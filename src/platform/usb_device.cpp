@@ -32,6 +32,7 @@ BulkTransfer::~BulkTransfer() {
 
 struct UsbDevice::Impl {
     bool Connect() {
+        requestFoundNoDevice = false;
         connection = UsbConnection::Open(*identity);
         lastSearchTick = TickMs();
         if (connection) {
@@ -59,6 +60,7 @@ struct UsbDevice::Impl {
         const int moved = connection->Control(direction | LIBUSB_REQUEST_TYPE_VENDOR | kToDevice,
                                               request, {data, size}, kControlTimeoutMs);
         CountMisses(moved);
+        requestFoundNoDevice = moved == LIBUSB_ERROR_NO_DEVICE;
         return moved == static_cast<int>(size);
     }
 
@@ -86,8 +88,9 @@ struct UsbDevice::Impl {
     std::unique_ptr<UsbConnection> connection;  // null also while a reset has lost the device
     uint32_t lastSearchTick = 0;
     int missedInARow = 0;  // requests that timed out, since one was answered or the device opened
-    uint64_t listingSeen = 0;   // UsbListings() when the requests were last counted
-    uint64_t piecesAtMiss = 0;  // pipe.PiecesWithData() at the last time-out
+    uint64_t listingSeen = 0;           // UsbListings() when the requests were last counted
+    uint64_t piecesAtMiss = 0;          // pipe.PiecesWithData() at the last time-out
+    bool requestFoundNoDevice = false;  // the last request
     // Destroyed before the connection, whose handle its transfers use.
     BulkPipe pipe;
 };
@@ -126,6 +129,11 @@ bool UsbDevice::ControlIn(VendorRequest request, std::span<uint8_t> data) {
 
 bool UsbDevice::Unresponsive() const {
     return impl->MissedInARow() >= kMissesOfAHungDevice;
+}
+
+bool UsbDevice::Gone() const {
+    return impl->identity &&
+           (!impl->connection || impl->requestFoundNoDevice || impl->pipe.DeviceGone());
 }
 
 bool UsbDevice::MissedLastRequest() const {

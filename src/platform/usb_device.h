@@ -78,6 +78,10 @@ public:
     bool Unresponsive() const;
     // Whether the last request timed out, with no data, no open and no listing since.
     bool MissedLastRequest() const;
+    // Whether the device has left the bus, as far as the last request, the reads since it was
+    // opened and the last port reset tell. The owner serialises it with Open, Close and the port
+    // operations.
+    bool Gone() const;
     // Counts the requests from here on only.
     void ForgetMisses();
 

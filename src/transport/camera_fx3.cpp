@@ -70,6 +70,11 @@ bool CCameraFX3::IsUnresponsive() {
     return usbDevice.Unresponsive();
 }
 
+bool CCameraFX3::IsGone() {
+    const auto bus = LockBus();
+    return bOpened && usbDevice.Gone();
+}
+
 void CCameraFX3::ForgetMissedRequests() {
     const auto bus = LockBus();
     usbDevice.ForgetMisses();

@@ -58,6 +58,8 @@ public:
     bool IsUnresponsive();
     // Judges the camera by the requests from here on only.
     void ForgetMissedRequests();
+    // Whether the camera has left the bus since it was opened or last found again.
+    bool IsGone();
 
     bool SendRequest(VendorRequest request, std::span<const uint8_t> data = {});
     bool ReadRequest(VendorRequest request, std::span<uint8_t> data);

@@ -203,6 +203,8 @@ TEST_P(RealUsb, UnpluggedDuringAnExposure) {
             15s);
     });
     EXPECT_EQ(status, ORU_SNAP_ERROR) << "after " << ended.count() << " ms";
+    // Well before the 5 s that the exposure would have lasted.
+    EXPECT_LT(ended, 2s);
     RecordProperty("exposureEndMs", static_cast<int>(ended.count()));
     ExpectPromptClose();
     ExpectBackInService();

@@ -37,6 +37,11 @@ LongExposure::Outcome LongExposure::Steps(int count, const std::function<void(in
             cutShort = true;
             return Outcome::kExposureChanged;
         }
+        // Video waits on for the camera to come back; a single exposure has nothing to wait for.
+        if (camera.bSnapMode && camera.IsGone()) {
+            cutShort = true;
+            return Outcome::kDeviceLost;
+        }
         if (!run.Pause(stepMs)) {
             cutShort = true;
             return Outcome::kStopped;

@@ -14,7 +14,8 @@ class ChunkReader;
 // flag is cleared.
 class LongExposure {
 public:
-    enum class Outcome { kCompleted, kStopped, kExposureChanged };
+    // kDeviceLost: a single exposure whose camera has left the bus, which can no longer end well.
+    enum class Outcome { kCompleted, kStopped, kExposureChanged, kDeviceLost };
 
     LongExposure(CCameraBase& owner, const RunFlag& runFlag, ChunkReader& chunkReader,
                  int firstWaitMs);
@@ -28,7 +29,8 @@ public:
     void Retake();
 
     // Up to `count` steps. Each runs `action` with its number, from 0, and then pauses unless the
-    // thread is stopped or the exposure is changed, which ends the steps.
+    // thread is stopped, the exposure is changed or a single exposure's camera is gone, which ends
+    // the steps.
     Outcome Steps(int count, const std::function<void(int)>& action = {}, int stepMs = 200);
     // The usual bulk of an exposure whose other pauses add up to `fixedMs`: the rest in whole
     // steps, or, up to one second, in a single pause without any action.

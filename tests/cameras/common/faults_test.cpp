@@ -305,14 +305,20 @@ TEST_P(DeviceFault, VideoUnpluggedInMidFrameGoesOnOnceTheCameraIsBack) {
     ExpectPromptClose();
 }
 
+// It fails as soon as the camera is gone, not when its time would have run out.
 TEST_P(DeviceFault, AnExposureUnpluggedFails) {
     camera.Inject(Fault::kMissing, sim::kAlways);  // should a busy machine unplug it too late
     StartLongExposure(ORUStartExposure, 10'000'000);
-    camera.Unplug();
-    if (model.loop == kTrigger) {
-        ORUStopExposure(id);  // it would wait for its trigger without limit
+    {
+        const RealSpeed realSpeed;
+        const auto unplugged = std::chrono::steady_clock::now();
+        camera.Unplug();
+        if (model.loop == kTrigger) {
+            ORUStopExposure(id);  // it would wait for its trigger without limit
+        }
+        EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
+        EXPECT_LT(std::chrono::steady_clock::now() - unplugged, 3s);
     }
-    EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
     const auto size = static_cast<int32_t>(image.bytes.size());
     EXPECT_EQ(ORUGetDataAfterExp(id, image.bytes.data(), size), ORU_RC_NO_FRAME);
     ExpectPromptClose(kUnpluggedClose);
