@@ -271,6 +271,7 @@ bool BulkPipe::SubmitNextPiece(Read& read) {
             continue;
         }
         if (error != LIBUSB_SUCCESS) {
+            deviceGone = deviceGone || error == LIBUSB_ERROR_NO_DEVICE;
             MarkCancelled(read, error);
             CancelPieces(&read);
         }

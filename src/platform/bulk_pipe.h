@@ -55,7 +55,8 @@ public:
     int LastError() const { return lastError; }
     // Pieces that have brought data, since the pipe was made.
     uint64_t PiecesWithData() const { return piecesWithData; }
-    // Whether a piece found the device gone, since the pipe was attached.
+    // Whether a piece found the device gone, when it was submitted or when it ended, since the
+    // pipe was attached.
     bool DeviceGone() const { return deviceGone; }
 
 private:
