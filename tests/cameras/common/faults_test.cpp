@@ -269,6 +269,19 @@ protected:
         Init();
         Configure();
     }
+
+    // An unplugged camera closes promptly and leaves the list. Plugged back, it opens on the ID it
+    // had and streams.
+    void ExpectClosedGoneAndBackOnItsId() {
+        ExpectPromptClose(kUnpluggedClose);
+        EXPECT_EQ(ORUGetNumOfConnectedCameras(), 0);
+
+        const int32_t lastId = id;
+        PlugBackAndReopen();
+        EXPECT_EQ(id, lastId);
+        StartVideo();
+        EXPECT_TRUE(FramesFlow());
+    }
 };
 
 TEST_P(DeviceFault, FailedRequestsLeaveTheStreamAloneAndALostStartIsMadeUpFor) {
@@ -321,14 +334,7 @@ TEST_P(DeviceFault, AnExposureUnpluggedFails) {
     }
     const auto size = static_cast<int32_t>(image.bytes.size());
     EXPECT_EQ(ORUGetDataAfterExp(id, image.bytes.data(), size), ORU_RC_NO_FRAME);
-    ExpectPromptClose(kUnpluggedClose);
-    EXPECT_EQ(ORUGetNumOfConnectedCameras(), 0);
-
-    const int32_t lastId = id;
-    PlugBackAndReopen();
-    EXPECT_EQ(id, lastId);
-    StartVideo();
-    EXPECT_TRUE(FramesFlow());
+    ExpectClosedGoneAndBackOnItsId();
 }
 
 TEST_P(DeviceFault, AnIdleCameraUnpluggedAfterACaptureClosesAndComesBackOnItsId) {
@@ -337,14 +343,7 @@ TEST_P(DeviceFault, AnIdleCameraUnpluggedAfterACaptureClosesAndComesBackOnItsId)
     StopVideo();
     camera.Unplug();
     EXPECT_EQ(ORUStopVideoCapture(id), ORU_RC_OK);
-    ExpectPromptClose(kUnpluggedClose);
-    EXPECT_EQ(ORUGetNumOfConnectedCameras(), 0);
-
-    const int32_t lastId = id;
-    PlugBackAndReopen();
-    EXPECT_EQ(id, lastId);
-    StartVideo();
-    EXPECT_TRUE(FramesFlow());
+    ExpectClosedGoneAndBackOnItsId();
 }
 
 TEST_P(DeviceFault, ClosingDoesNotWaitForAnUnpluggedExposure) {
