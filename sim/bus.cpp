@@ -110,6 +110,31 @@ int Bus::Submit(Attachment& attachment, libusb_transfer* transfer) {
     return LIBUSB_SUCCESS;
 }
 
+Bus::Answer Bus::AnswerControl(Attachment& attachment, uint8_t type, Request request,
+                               std::span<uint8_t> data) {
+    Device& device = *attachment.device;
+    if (!device.answering) {
+        return Answer::kNone;
+    }
+    request.in = (type & LIBUSB_ENDPOINT_IN) != 0;
+    request.data.assign(data.size(), 0);
+    if (!request.in) {
+        std::ranges::copy(data, request.data.begin());
+    }
+    const bool isVendorRequest = (type & ~LIBUSB_ENDPOINT_IN) == LIBUSB_REQUEST_TYPE_VENDOR;
+    if (!isVendorRequest || !device.Handle(request)) {
+        return request.timedOut ? Answer::kNone : Answer::kStall;
+    }
+    if (request.in) {
+        std::ranges::copy(request.data, data.begin());
+    }
+    if (std::exchange(device.restarting, false)) {
+        Reenumerate(attachment.device);
+    }
+    changed.notify_all();
+    return Answer::kDone;
+}
+
 // The camera answers at once, or never: then the host's time-out ends the transfer.
 int Bus::SubmitControl(Attachment& attachment, libusb_transfer* transfer) {
     const libusb_control_setup& setup = *libusb_control_transfer_get_setup(transfer);
@@ -117,47 +142,30 @@ int Bus::SubmitControl(Attachment& attachment, libusb_transfer* transfer) {
     if (transfer->length < static_cast<int>(LIBUSB_CONTROL_SETUP_SIZE + length)) {
         return LIBUSB_ERROR_INVALID_PARAM;
     }
-    Request request{.code = setup.bRequest,
-                    .value = libusb_le16_to_cpu(setup.wValue),
-                    .index = libusb_le16_to_cpu(setup.wIndex),
-                    .in = (setup.bmRequestType & LIBUSB_ENDPOINT_IN) != 0,
-                    .data = std::vector<uint8_t>(length),
-                    .thread = ThisThread(),
-                    .pauseMs = TakePause()};
-    unsigned char* data = libusb_control_transfer_get_data(transfer);
-    if (!request.in) {
-        std::copy_n(data, length, request.data.begin());
-    }
     transfers[transfer] = {.inFlight = true, .handle = transfer->dev_handle};
     transfer->actual_length = 0;
-    const auto leaveUnanswered = [&] {
+    const Request request{.code = setup.bRequest,
+                          .value = libusb_le16_to_cpu(setup.wValue),
+                          .index = libusb_le16_to_cpu(setup.wIndex),
+                          .thread = ThisThread(),
+                          .pauseMs = TakePause()};
+    const std::span data(libusb_control_transfer_get_data(transfer), length);
+    switch (AnswerControl(attachment, setup.bmRequestType, request, data)) {
+    case Answer::kDone:
+        transfer->actual_length = length;
+        Complete(transfer, LIBUSB_TRANSFER_COMPLETED);
+        break;
+    case Answer::kStall:
+        Complete(transfer, LIBUSB_TRANSFER_STALL);
+        break;
+    case Answer::kNone: {
         const auto timesOut = transfer->timeout == 0
                                   ? kNever
                                   : Clock::now() + std::chrono::milliseconds(transfer->timeout);
         attachment.unanswered.push_back({transfer, timesOut});
         changed.notify_all();
-        return LIBUSB_SUCCESS;
-    };
-    Device& device = *attachment.device;
-    if (!device.answering) {
-        return leaveUnanswered();
+        break;
     }
-    const bool isVendorRequest =
-        (setup.bmRequestType & ~LIBUSB_ENDPOINT_IN) == LIBUSB_REQUEST_TYPE_VENDOR;
-    if (!isVendorRequest || !device.Handle(request)) {
-        if (request.timedOut) {
-            return leaveUnanswered();
-        }
-        Complete(transfer, LIBUSB_TRANSFER_STALL);
-        return LIBUSB_SUCCESS;
-    }
-    if (request.in) {
-        std::ranges::copy(request.data, data);
-    }
-    transfer->actual_length = length;
-    Complete(transfer, LIBUSB_TRANSFER_COMPLETED);
-    if (std::exchange(device.restarting, false)) {
-        Reenumerate(attachment.device);
     }
     return LIBUSB_SUCCESS;
 }

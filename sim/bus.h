@@ -80,6 +80,11 @@ public:
 
     int Submit(Attachment& attachment, libusb_transfer* transfer);
     int SubmitControl(Attachment& attachment, libusb_transfer* transfer);
+    // The camera's answer to a control request; the request's data come from `data`, and an
+    // answer goes back there.
+    enum class Answer { kDone, kStall, kNone };
+    Answer AnswerControl(Attachment& attachment, uint8_t type, Request request,
+                         std::span<uint8_t> data);
     int Cancel(libusb_transfer* transfer);
     void FinishAll(Attachment& attachment, libusb_transfer_status status);
     // Moves data into waiting transfers, and returns when there will be more to do.

@@ -63,44 +63,27 @@ extern "C" {
 int libusb_control_transfer(libusb_device_handle* handle, uint8_t type, uint8_t code,
                             uint16_t value, uint16_t index, unsigned char* data, uint16_t length,
                             unsigned int timeout) {
-    oru::sim::Request request{.code = code,
-                              .value = value,
-                              .index = index,
-                              .in = (type & LIBUSB_ENDPOINT_IN) != 0,
-                              .data = std::vector<uint8_t>(length),
-                              .thread = oru::sim::ThisThread(),
-                              .pauseMs = oru::sim::TakePause()};
-    if (!request.in) {
-        std::copy_n(data, length, request.data.begin());
-    }
-
+    const oru::sim::Request request{.code = code,
+                                    .value = value,
+                                    .index = index,
+                                    .thread = oru::sim::ThisThread(),
+                                    .pauseMs = oru::sim::TakePause()};
     Bus& bus = Bus::Get();
     std::unique_lock lock(bus.mutex);
     RequireOpen(handle, "libusb_control_transfer");
-    const Attachment& attachment = *handle->device->attachment;
+    Attachment& attachment = *handle->device->attachment;
     if (!attachment.present) {
         return LIBUSB_ERROR_NO_DEVICE;
     }
-    if (!attachment.device->answering) {
-        return WaitOut(lock, timeout, *attachment.device);
-    }
-    const bool isVendorRequest = (type & ~LIBUSB_ENDPOINT_IN) == LIBUSB_REQUEST_TYPE_VENDOR;
-    if (!isVendorRequest || !attachment.device->Handle(request)) {
-        if (request.timedOut) {
-            return WaitOut(lock, timeout, *attachment.device);
-        }
+    switch (bus.AnswerControl(attachment, type, request, {data, length})) {
+    case Bus::Answer::kDone:
+        return length;
+    case Bus::Answer::kStall:
         return LIBUSB_ERROR_PIPE;
+    case Bus::Answer::kNone:
+        break;
     }
-    if (request.in) {
-        std::ranges::copy(request.data, data);
-    }
-    if (std::exchange(attachment.device->restarting, false)) {
-        bus.Reenumerate(attachment.device);
-    }
-    if (!attachment.reads.empty()) {
-        bus.changed.notify_all();
-    }
-    return length;
+    return WaitOut(lock, timeout, *attachment.device);
 }
 
 libusb_transfer* libusb_alloc_transfer(int /*isoPackets*/) {
