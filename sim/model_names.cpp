@@ -12,7 +12,8 @@ namespace oru::sim {
 namespace {
 
 // The product ID's constant gives the model's name.
-#define MODEL(id, displayName, shortName) {"ORU" #id, displayName, shortName, pid::k##id}
+#define MODEL(id, displayName, shortName) \
+    { "ORU" #id, displayName, shortName, pid::k##id }
 
 // clang-format off
 constexpr ModelName kModelNames[] = {
@@ -117,7 +118,7 @@ constexpr ModelName kModelNames[] = {
 // clang-format on
 #undef MODEL
 
-// Balsas and Beeches that were sold under other names. The library opens them, though it lists none.
+// Balsas and Beeches sold under other names. The library opens them, though it lists none.
 constexpr uint16_t kRebrandedIds[] = {pid::kBalsaColorA, pid::kBalsaColorB, pid::kBeechColorA,
                                       pid::kBeechColorB, pid::kBeechMonoA,  pid::kBeechMonoB};
 

@@ -28,9 +28,7 @@ int main(void) {
     ORUCameraProperty camera = {0};
     int32_t id = 0;
     ORUExpStatus status = ORU_SNAP_READY;
-    {
 #include "readme_example.inc"
-    }
     printf("%d polls, %d pauses, status %d\n", polls, pauses, (int)status);
     return polls > 0 && pauses == polls && status == ORU_SNAP_DONE ? 0 : 1;
 }

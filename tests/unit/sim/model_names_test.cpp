@@ -85,18 +85,17 @@ TEST(ModelNamesTest, ListTakesNamesAndProductIdsInHex) {
         "ORUPineMono-F,kyr orujunipermono apex");
     EXPECT_THAT(list.error, IsEmpty());
     EXPECT_THAT(list.productIds,
-                ElementsAre(pid::kPineMono, pid::kPineMonoFrost, pid::kPineMonoFrost, pid::kPineMono,
-                            pid::kBalsaColorA, pid::kElmColorBrisk, pid::kPineMonoFrost,
-                            pid::kJuniperMonoApex));
+                ElementsAre(pid::kPineMono, pid::kPineMonoFrost, pid::kPineMonoFrost,
+                            pid::kPineMono, pid::kBalsaColorA, pid::kElmColorBrisk,
+                            pid::kPineMonoFrost, pid::kJuniperMonoApex));
     EXPECT_THAT(sim::ReadCameraList("").productIds, IsEmpty());
 }
 
 // The library opens these under the rebranded product IDs too.
 TEST(ModelNamesTest, ListTakesTheProductIdsOfRebrandedCameras) {
-    for (const auto& rebrandings :
-         {CCameraBalsaColor::kEdition.controller.rebrandings,
-          CCameraBeechColor::kEdition.controller.rebrandings,
-          CCameraBeechMono::kEdition.controller.rebrandings}) {
+    for (const auto& rebrandings : {CCameraBalsaColor::kEdition.controller.rebrandings,
+                                    CCameraBeechColor::kEdition.controller.rebrandings,
+                                    CCameraBeechMono::kEdition.controller.rebrandings}) {
         ASSERT_THAT(rebrandings, Not(IsEmpty()));
         for (const Rebranding& rebranding : rebrandings) {
             std::ostringstream hex;
@@ -114,8 +113,8 @@ TEST(ModelNamesTest, UnknownEntryPlugsNothingNamesTheNearestAndListsTheTypedName
         const char* nearest;  // null where any would do
     };
     const Case cases[] = {
-        {"ORUPinMono", "ORUPineMono"},               // a letter left out
-        {"orupinemonno", "ORUPineMono"},             // one too many, in another case
+        {"ORUPinMono", "ORUPineMono"},                 // a letter left out
+        {"orupinemonno", "ORUPineMono"},               // one too many, in another case
         {"ORUHollyMono-Frist", "ORUHollyMono-Frost"},  // one replaced
         {"KYR ORUElmMono Pic", "ORUElmMono Pico"},
         {"ffff", nullptr},  // no model's product ID
