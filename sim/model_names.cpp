@@ -4,113 +4,123 @@
 #include <cctype>
 #include <charconv>
 #include <iterator>
+#include <numeric>
 
 #include "platform/usb_ids.h"
 
 namespace oru::sim {
 namespace {
 
+// The product ID's constant gives the model's name.
+#define MODEL(id, displayName, shortName) \
+    { "ORU" #id, displayName, shortName, pid::k##id }
+
 // clang-format off
 constexpr ModelName kModelNames[] = {
     // Pine family
-    {"ORUAspenColor", "ORUAspenColor", pid::kAspenColor},
-    {"ORUAspenMono", "ORUAspenMono", pid::kAspenMono},
-    {"ORUHazelColor", "ORUHazelColor", pid::kHazelColor},
-    {"ORUHollyColor", "ORUHollyColor", pid::kHollyColor},
-    {"ORUHollyColorApex", "ORUHollyColor-Apex", pid::kHollyColorApex},
-    {"ORUHollyColorFrost", "ORUHollyColor-F", pid::kHollyColorFrost},
-    {"ORUHollyMono", "ORUHollyMono", pid::kHollyMono},
-    {"ORUHollyMonoApex", "ORUHollyMono-Apex", pid::kHollyMonoApex},
-    {"ORUHollyMonoFrost", "ORUHollyMono-F", pid::kHollyMonoFrost},
-    {"ORULarchColor", "ORULarchColor", pid::kLarchColor},
-    {"ORULarchColorFrost", "ORULarchColor-F", pid::kLarchColorFrost},
-    {"ORULaurelColor", "ORULaurelColor", pid::kLaurelColor},
-    {"ORULaurelColorFrost", "ORULaurelColor-F", pid::kLaurelColorFrost},
-    {"ORULindenColor", "ORULindenColor", pid::kLindenColor},
-    {"ORUMapleColor", "ORUMapleColor", pid::kMapleColor},
-    {"ORUPineColor", "ORUPineColor", pid::kPineColor},
-    {"ORUPineColorApex", "ORUPineColor-Apex", pid::kPineColorApex},
-    {"ORUPineColorFrost", "ORUPineColor-F", pid::kPineColorFrost},
-    {"ORUPineMono", "ORUPineMono", pid::kPineMono},
-    {"ORUPineMonoApex", "ORUPineMono-Apex", pid::kPineMonoApex},
-    {"ORUPineMonoFrost", "ORUPineMono-F", pid::kPineMonoFrost},
-    {"ORUPineMonoPico", "ORUPineMono Pico", pid::kPineMonoPico},
-    {"ORURowanColor", "ORURowanColor", pid::kRowanColor},
-    {"ORURowanColorApex", "ORURowanColor-Apex", pid::kRowanColorApex},
-    {"ORURowanColorFrost", "ORURowanColor-F", pid::kRowanColorFrost},
-    {"ORUSpruceColor", "ORUSpruceColor", pid::kSpruceColor},
-    {"ORUSpruceColorApex", "ORUSpruceColor-Apex", pid::kSpruceColorApex},
+    MODEL(AspenColor, "KYR ORUAspenColor", "ORUAspenColor"),
+    MODEL(AspenMono, "KYR ORUAspenMono", "ORUAspenMono"),
+    MODEL(HazelColor, "KYR ORUHazelColor", "ORUHazelColor"),
+    MODEL(HollyColor, "KYR ORUHollyColor", "ORUHollyColor"),
+    MODEL(HollyColorApex, "KYR ORUHollyColor-Apex", "ORUHollyColor-Apex"),
+    MODEL(HollyColorFrost, "KYR ORUHollyColor-Frost", "ORUHollyColor-F"),
+    MODEL(HollyMono, "KYR ORUHollyMono", "ORUHollyMono"),
+    MODEL(HollyMonoApex, "KYR ORUHollyMono-Apex", "ORUHollyMono-Apex"),
+    MODEL(HollyMonoFrost, "KYR ORUHollyMono-Frost", "ORUHollyMono-F"),
+    MODEL(LarchColor, "KYR ORULarchColor", "ORULarchColor"),
+    MODEL(LarchColorFrost, "KYR ORULarchColor-Frost", "ORULarchColor-F"),
+    MODEL(LaurelColor, "KYR ORULaurelColor", "ORULaurelColor"),
+    MODEL(LaurelColorFrost, "KYR ORULaurelColor-Frost", "ORULaurelColor-F"),
+    MODEL(LindenColor, "KYR ORULindenColor", "ORULindenColor"),
+    MODEL(MapleColor, "KYR ORUMapleColor", "ORUMapleColor"),
+    MODEL(PineColor, "KYR ORUPineColor", "ORUPineColor"),
+    MODEL(PineColorApex, "KYR ORUPineColor-Apex", "ORUPineColor-Apex"),
+    MODEL(PineColorFrost, "KYR ORUPineColor-Frost", "ORUPineColor-F"),
+    MODEL(PineMono, "KYR ORUPineMono", "ORUPineMono"),
+    MODEL(PineMonoApex, "KYR ORUPineMono-Apex", "ORUPineMono-Apex"),
+    MODEL(PineMonoFrost, "KYR ORUPineMono-Frost", "ORUPineMono-F"),
+    MODEL(PineMonoPico, "KYR ORUPineMono Pico", "ORUPineMono Pico"),
+    MODEL(RowanColor, "KYR ORURowanColor", "ORURowanColor"),
+    MODEL(RowanColorApex, "KYR ORURowanColor-Apex", "ORURowanColor-Apex"),
+    MODEL(RowanColorFrost, "KYR ORURowanColor-Frost", "ORURowanColor-F"),
+    MODEL(SpruceColor, "KYR ORUSpruceColor", "ORUSpruceColor"),
+    MODEL(SpruceColorApex, "KYR ORUSpruceColor Apex", "ORUSpruceColor-Apex"),
 
     // Juniper family
-    {"ORUCherryMono", "ORUCherryMono", pid::kCherryMono},
-    {"ORUCherryMonoApex", "ORUCherryMono Apex", pid::kCherryMonoApex},
-    {"ORUHemlockColor", "ORUHemlockColor", pid::kHemlockColor},
-    {"ORUHemlockColorApex", "ORUHemlockColor-Apex", pid::kHemlockColorApex},
-    {"ORUHemlockColorFrost", "ORUHemlockColor-F", pid::kHemlockColorFrost},
-    {"ORUHemlockMono", "ORUHemlockMono", pid::kHemlockMono},
-    {"ORUHemlockMonoApex", "ORUHemlockMono-Apex", pid::kHemlockMonoApex},
-    {"ORUHemlockMonoFrost", "ORUHemlockMono-F", pid::kHemlockMonoFrost},
-    {"ORUHemlockMonoPico", "ORUHemlockMono Pico", pid::kHemlockMonoPico},
-    {"ORUJuniperColor", "ORUJuniperColor", pid::kJuniperColor},
-    {"ORUJuniperColorApex", "ORUJuniperColor-Apex", pid::kJuniperColorApex},
-    {"ORUJuniperDuo", "ORUJuniperDuo", pid::kJuniperDuo},
-    {"ORUJuniperMono", "ORUJuniperMono", pid::kJuniperMono},
-    {"ORUJuniperMonoApex", "ORUJuniperMono-Apex", pid::kJuniperMonoApex},
-    {"ORUMyrtleColorApex", "ORUMyrtleColor-Apex", pid::kMyrtleColorApex},
-    {"ORUOliveColor", "ORUOliveColor", pid::kOliveColor},
-    {"ORUOliveColorApex", "ORUOliveColor-Apex", pid::kOliveColorApex},
+    MODEL(CherryMono, "KYR ORUCherryMono", "ORUCherryMono"),
+    MODEL(CherryMonoApex, "KYR ORUCherryMono Apex", "ORUCherryMono Apex"),
+    MODEL(HemlockColor, "KYR ORUHemlockColor", "ORUHemlockColor"),
+    MODEL(HemlockColorApex, "KYR ORUHemlockColor-Apex", "ORUHemlockColor-Apex"),
+    MODEL(HemlockColorFrost, "KYR ORUHemlockColor-Frost", "ORUHemlockColor-F"),
+    MODEL(HemlockMono, "KYR ORUHemlockMono", "ORUHemlockMono"),
+    MODEL(HemlockMonoApex, "KYR ORUHemlockMono-Apex", "ORUHemlockMono-Apex"),
+    MODEL(HemlockMonoFrost, "KYR ORUHemlockMono-Frost", "ORUHemlockMono-F"),
+    MODEL(HemlockMonoPico, "KYR ORUHemlockMono Pico", "ORUHemlockMono Pico"),
+    MODEL(JuniperColor, "KYR ORUJuniperColor", "ORUJuniperColor"),
+    MODEL(JuniperColorApex, "KYR ORUJuniperColor Apex", "ORUJuniperColor-Apex"),
+    MODEL(JuniperDuo, "KYR ORUJuniperDuo", "ORUJuniperDuo"),
+    MODEL(JuniperMono, "KYR ORUJuniperMono", "ORUJuniperMono"),
+    MODEL(JuniperMonoApex, "KYR ORUJuniperMono Apex", "ORUJuniperMono-Apex"),
+    MODEL(MyrtleColorApex, "KYR ORUMyrtleColor Apex", "ORUMyrtleColor-Apex"),
+    MODEL(OliveColor, "KYR ORUOliveColor", "ORUOliveColor"),
+    MODEL(OliveColorApex, "KYR ORUOliveColor Apex", "ORUOliveColor-Apex"),
 
     // Poplar family
-    {"ORUChestnutColorApex", "ORUChestnutColor Apex", pid::kChestnutColorApex},
-    {"ORUChestnutMonoApex", "ORUChestnutMono Apex", pid::kChestnutMonoApex},
-    {"ORUEbonyColor", "ORUEbonyColor", pid::kEbonyColor},
-    {"ORUMagnoliaColorApex", "ORUMagnoliaColor Apex", pid::kMagnoliaColorApex},
-    {"ORUOakColor", "ORUOakColor", pid::kOakColor},
-    {"ORUOakColorApex", "ORUOakColor Apex", pid::kOakColorApex},
-    {"ORUPoplarColor", "ORUPoplarColor", pid::kPoplarColor},
-    {"ORUPoplarColorApex", "ORUPoplarColor-Apex", pid::kPoplarColorApex},
-    {"ORUPoplarMono", "ORUPoplarMono", pid::kPoplarMono},
-    {"ORUPoplarMonoApex", "ORUPoplarMono-Apex", pid::kPoplarMonoApex},
-    {"ORUQuinceColor", "ORUQuinceColor", pid::kQuinceColor},
-    {"ORUQuinceColorApex", "ORUQuinceColor Apex", pid::kQuinceColorApex},
-    {"ORURedwoodColorApex", "ORURedwoodColor Apex", pid::kRedwoodColorApex},
-    {"ORUSumacColor", "ORUSumacColor", pid::kSumacColor},
-    {"ORUSumacColorApex", "ORUSumacColor Apex", pid::kSumacColorApex},
-    {"ORUTeakColorApex", "ORUTeakColor Apex", pid::kTeakColorApex},
-    {"ORUWalnutColor", "ORUWalnutColor", pid::kWalnutColor},
-    {"ORUWalnutColorApex", "ORUWalnutColor Apex", pid::kWalnutColorApex},
-    {"ORUWillowMonoApex", "ORUWillowMono Apex", pid::kWillowMonoApex},
-    {"ORUYewColor", "ORUYewColor", pid::kYewColor},
-    {"ORUYewColorApex", "ORUYewColor Apex", pid::kYewColorApex},
+    MODEL(ChestnutColorApex, "KYR ORUChestnutColor Apex", "ORUChestnutColor Apex"),
+    MODEL(ChestnutMonoApex, "KYR ORUChestnutMono Apex", "ORUChestnutMono Apex"),
+    MODEL(EbonyColor, "KYR ORUEbonyColor", "ORUEbonyColor"),
+    MODEL(MagnoliaColorApex, "KYR ORUMagnoliaColor Apex", "ORUMagnoliaColor Apex"),
+    MODEL(OakColor, "KYR ORUOakColor", "ORUOakColor"),
+    MODEL(OakColorApex, "KYR ORUOakColor Apex", "ORUOakColor Apex"),
+    MODEL(PoplarColor, "KYR ORUPoplarColor", "ORUPoplarColor"),
+    MODEL(PoplarColorApex, "KYR ORUPoplarColor Apex", "ORUPoplarColor-Apex"),
+    MODEL(PoplarMono, "KYR ORUPoplarMono", "ORUPoplarMono"),
+    MODEL(PoplarMonoApex, "KYR ORUPoplarMono Apex", "ORUPoplarMono-Apex"),
+    MODEL(QuinceColor, "KYR ORUQuinceColor", "ORUQuinceColor"),
+    MODEL(QuinceColorApex, "KYR ORUQuinceColor Apex", "ORUQuinceColor Apex"),
+    MODEL(RedwoodColorApex, "KYR ORURedwoodColor Apex", "ORURedwoodColor Apex"),
+    MODEL(SumacColor, "KYR ORUSumacColor", "ORUSumacColor"),
+    MODEL(SumacColorApex, "KYR ORUSumacColor Apex", "ORUSumacColor Apex"),
+    MODEL(TeakColorApex, "KYR ORUTeakColor Apex", "ORUTeakColor Apex"),
+    MODEL(WalnutColor, "KYR ORUWalnutColor", "ORUWalnutColor"),
+    MODEL(WalnutColorApex, "KYR ORUWalnutColor Apex", "ORUWalnutColor Apex"),
+    MODEL(WillowMonoApex, "KYR ORUWillowMono Apex", "ORUWillowMono Apex"),
+    MODEL(YewColor, "KYR ORUYewColor", "ORUYewColor"),
+    MODEL(YewColorApex, "KYR ORUYewColor Apex", "ORUYewColor Apex"),
 
     // Acacia family
-    {"ORUAcaciaColor", "ORUAcaciaColor", pid::kAcaciaColor},
-    {"ORUAcaciaColorApex", "ORUAcaciaColor-Apex", pid::kAcaciaColorApex},
-    {"ORUAcaciaColorFrost", "ORUAcaciaColor-F", pid::kAcaciaColorFrost},
-    {"ORUAcaciaDuo", "ORUAcaciaDuo", pid::kAcaciaDuo},
-    {"ORUAcaciaMono", "ORUAcaciaMono", pid::kAcaciaMono},
-    {"ORUAcaciaMonoApex", "ORUAcaciaMono-Apex", pid::kAcaciaMonoApex},
-    {"ORUAcaciaMonoFrost", "ORUAcaciaMono-F", pid::kAcaciaMonoFrost},
-    {"ORUAlmondColorApex", "ORUAlmondColor-Apex", pid::kAlmondColorApex},
-    {"ORUBirchColor", "ORUBirchColor", pid::kBirchColor},
-    {"ORUBirchColorApex", "ORUBirchColor-Apex", pid::kBirchColorApex},
-    {"ORUCedarColorApex", "ORUCedarColor-Apex", pid::kCedarColorApex},
-    {"ORUHornbeamMono", "ORUHornbeamMono", pid::kHornbeamMono},
+    MODEL(AcaciaColor, "KYR ORUAcaciaColor", "ORUAcaciaColor"),
+    MODEL(AcaciaColorApex, "KYR ORUAcaciaColor Apex", "ORUAcaciaColor-Apex"),
+    MODEL(AcaciaColorFrost, "KYR ORUAcaciaColor-Frost", "ORUAcaciaColor-F"),
+    MODEL(AcaciaDuo, "KYR ORUAcaciaDuo", "ORUAcaciaDuo"),
+    MODEL(AcaciaMono, "KYR ORUAcaciaMono", "ORUAcaciaMono"),
+    MODEL(AcaciaMonoApex, "KYR ORUAcaciaMono Apex", "ORUAcaciaMono-Apex"),
+    MODEL(AcaciaMonoFrost, "KYR ORUAcaciaMono-Frost", "ORUAcaciaMono-F"),
+    MODEL(AlmondColorApex, "KYR ORUAlmondColor Apex", "ORUAlmondColor-Apex"),
+    MODEL(BirchColor, "KYR ORUBirchColor-Frost", "ORUBirchColor"),
+    MODEL(BirchColorApex, "KYR ORUBirchColor Apex", "ORUBirchColor-Apex"),
+    MODEL(CedarColorApex, "KYR ORUCedarColor Apex", "ORUCedarColor-Apex"),
+    MODEL(HornbeamMono, "KYR ORUHornbeamMono", "ORUHornbeamMono"),
 
     // Elm family
-    {"ORUAlderColor", "ORUAlderColor", pid::kAlderColor},
-    {"ORUBalsaColor", "ORUBalsaColor", pid::kBalsaColor},
-    {"ORUBeechColor", "ORUBeechColor", pid::kBeechColor},
-    {"ORUBeechMono", "ORUBeechMono", pid::kBeechMono},
-    {"ORUElmColor", "ORUElmColor", pid::kElmColor},
-    {"ORUElmColorBrisk", "ORUElmColor-Brisk", pid::kElmColorBrisk},
-    {"ORUElmColorPico", "ORUElmColor-Pico", pid::kElmColorPico},
-    {"ORUElmMono", "ORUElmMono", pid::kElmMono},
-    {"ORUElmMonoBrisk", "ORUElmMono-Brisk", pid::kElmMonoBrisk},
-    {"ORUElmMonoPico", "ORUElmMono-Pico", pid::kElmMonoPico},
-    {"ORUGinkgoMono", "ORUGinkgoMono", pid::kGinkgoMono},
+    MODEL(AlderColor, "KYR ORUAlderColor", "ORUAlderColor"),
+    MODEL(BalsaColor, "KYR ORUBalsaColor", "ORUBalsaColor"),
+    MODEL(BeechColor, "KYR ORUBeechColor", "ORUBeechColor"),
+    MODEL(BeechMono, "KYR ORUBeechMono", "ORUBeechMono"),
+    MODEL(ElmColor, "KYR ORUElmColor", "ORUElmColor"),
+    MODEL(ElmColorBrisk, "KYR ORUElmColor-Brisk", "ORUElmColor-Brisk"),
+    MODEL(ElmColorPico, "KYR ORUElmColor Pico", "ORUElmColor-Pico"),
+    MODEL(ElmMono, "KYR ORUElmMono", "ORUElmMono"),
+    MODEL(ElmMonoBrisk, "KYR ORUElmMono-Brisk", "ORUElmMono-Brisk"),
+    MODEL(ElmMonoPico, "KYR ORUElmMono Pico", "ORUElmMono-Pico"),
+    MODEL(GinkgoMono, "KYR ORUGinkgoMono", "ORUGinkgoMono"),
 };
 // clang-format on
+#undef MODEL
+
+// Balsas and Beeches sold under other names. The library opens them, though it lists none.
+constexpr uint16_t kRebrandedIds[] = {pid::kBalsaColorA, pid::kBalsaColorB, pid::kBeechColorA,
+                                      pid::kBeechColorB, pid::kBeechMonoA,  pid::kBeechMonoB};
 
 constexpr size_t kLineLength = 100;
 
@@ -125,9 +135,17 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+unsigned char Lower(unsigned char c) {
+    return static_cast<unsigned char>(std::tolower(c));
+}
+
 bool SameName(std::string_view a, std::string_view b) {
-    const auto lower = [](unsigned char c) { return std::tolower(c); };
-    return std::ranges::equal(a, b, {}, lower, lower);
+    return std::ranges::equal(a, b, {}, Lower, Lower);
+}
+
+bool HasName(const ModelName& model, std::string_view entry) {
+    return SameName(model.name, entry) || SameName(model.displayName, entry) ||
+           SameName(model.typedName(), entry) || SameName(model.shortName, entry);
 }
 
 // One to four hexadecimal digits, after an optional 0x.
@@ -140,18 +158,52 @@ bool ReadProductId(std::string_view entry, uint16_t& productId) {
     return !entry.empty() && entry.size() <= 4 && error == std::errc{} && stop == end;
 }
 
+bool IsKnownProductId(uint16_t productId) {
+    return std::ranges::find(kModelNames, productId, &ModelName::productId) !=
+               std::end(kModelNames) ||
+           std::ranges::find(kRebrandedIds, productId) != std::end(kRebrandedIds);
+}
+
+// The edits, of one character each and in any case, that turn one text into the other.
+size_t EditDistance(std::string_view from, std::string_view to) {
+    std::vector<size_t> row(to.size() + 1);
+    std::iota(row.begin(), row.end(), size_t{0});
+    for (const char f : from) {
+        size_t diagonal = row[0]++;
+        for (size_t j = 1; j <= to.size(); ++j) {
+            const size_t replaced = diagonal + (Lower(f) == Lower(to[j - 1]) ? 0 : 1);
+            diagonal = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, replaced});
+        }
+    }
+    return row.back();
+}
+
+std::string_view NearestName(std::string_view entry) {
+    const auto nearest = std::ranges::min_element(kModelNames, {}, [&](const ModelName& model) {
+        return EditDistance(entry, model.typedName());
+    });
+    return nearest->typedName();
+}
+
+// The top says what went wrong; the typed names follow, as the list would have them.
 std::string UnknownEntry(std::string_view entry) {
     std::string message = "ORU_SIM_CAMERAS: \"" + std::string(entry) +
-                          "\" is neither a model's name nor a product ID in hex.\n"
-                          "The simulator plugs in no camera. It knows these models, and also "
-                          "their short names, as ORUPineMono-F:\n";
-    std::string line;
+                          "\" is no model's name or product ID. Did you mean " +
+                          std::string(NearestName(entry)) +
+                          "?\n"
+                          "The simulator plugs in no camera. It takes these names, also with the "
+                          "maker's in front, and the\nshort names and product IDs of "
+                          "docs/models.md, in any case:\n";
+    std::string line = "   ";
     for (const ModelName& model : kModelNames) {
-        if (!line.empty() && line.size() + 1 + model.name.size() > kLineLength) {
+        const bool last = &model == std::end(kModelNames) - 1;
+        const std::string name = " " + std::string(model.typedName()) + (last ? "" : ",");
+        if (line.size() + name.size() > kLineLength) {
             message += line + '\n';
-            line.clear();
+            line = "   ";
         }
-        line += (line.empty() ? "    " : " ") + std::string(model.name);
+        line += name;
     }
     return message + line + '\n';
 }
@@ -171,13 +223,12 @@ CameraList ReadCameraList(std::string_view text) {
         if (entry.empty()) {
             continue;
         }
-        const auto named = std::ranges::find_if(kModelNames, [&](const ModelName& model) {
-            return SameName(model.name, entry) || SameName(model.shortName, entry);
-        });
+        const auto named = std::ranges::find_if(
+            kModelNames, [&](const ModelName& model) { return HasName(model, entry); });
         uint16_t productId = 0;
         if (named != std::end(kModelNames)) {
             list.productIds.push_back(named->productId);
-        } else if (ReadProductId(entry, productId)) {
+        } else if (ReadProductId(entry, productId) && IsKnownProductId(productId)) {
             list.productIds.push_back(productId);
         } else {
             return {.productIds = {}, .error = UnknownEntry(entry)};

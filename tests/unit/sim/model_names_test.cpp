@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "api/model_factory.h"
+#include "cameras/elm/balsa_models.h"
+#include "cameras/elm/beech_models.h"
 #include "platform/usb_ids.h"
 
 namespace oru {
@@ -17,6 +21,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -24,12 +29,21 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-TEST(ModelNamesTest, NameEveryModelOfTheFactoryOnce) {
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    return upper;
+}
+
+std::vector<std::string_view> NamesOf(const sim::ModelName& model) {
+    return {model.name, model.displayName, model.typedName(), model.shortName};
+}
+
+TEST(ModelNamesTest, NameEveryModelOfTheFactoryAsTheLibraryDoes) {
     std::multiset<uint16_t> named;
-    std::set<std::string> names;
+    std::map<std::string, uint16_t> owners;
     for (const sim::ModelName& model : sim::ModelNames()) {
         named.insert(model.productId);
-        EXPECT_TRUE(names.insert(Lower(model.name)).second) << model.name;
 
         // The model's class, such as CCameraPineMono_Frost for ORUPineMonoFrost, names the edition
         // as the display names do not all do: the plain Birch's says Frost.
@@ -38,32 +52,104 @@ TEST(ModelNamesTest, NameEveryModelOfTheFactoryOnce) {
         std::string className = camera->model.name.className;
         std::erase(className, '_');
         EXPECT_EQ(model.name, "ORU" + className.substr(std::string_view("CCamera").size()));
+        EXPECT_EQ(model.displayName, camera->model.name.pszDisplayName) << model.name;
         EXPECT_EQ(model.shortName, camera->model.name.pszShortName) << model.name;
-        EXPECT_TRUE(names.insert(Lower(model.shortName)).second || model.shortName == model.name)
-            << model.shortName;
+
+        // The maker's name is one word in front.
+        EXPECT_NE(model.typedName(), model.displayName) << model.name;
+        EXPECT_TRUE(model.typedName().starts_with("ORU")) << model.displayName;
+
+        for (const std::string_view name : NamesOf(model)) {
+            const auto [owner, added] = owners.emplace(Lower(name), model.productId);
+            EXPECT_EQ(owner->second, model.productId) << name << " names two models";
+        }
     }
     EXPECT_EQ(named, std::multiset<uint16_t>(g_iSupportedPID.begin(), g_iSupportedPID.end()));
 }
 
-TEST(ModelNamesTest, ListTakesNamesAndShortNamesInAnyCaseAndProductIdsInHex) {
+TEST(ModelNamesTest, EveryNameOfAModelInAnyCasePlugsItIn) {
+    for (const sim::ModelName& model : sim::ModelNames()) {
+        for (const std::string_view name : NamesOf(model)) {
+            for (const std::string& spelling : {std::string(name), Lower(name), Upper(name)}) {
+                const sim::CameraList list = sim::ReadCameraList(spelling);
+                EXPECT_THAT(list.error, IsEmpty()) << spelling;
+                EXPECT_THAT(list.productIds, ElementsAre(model.productId)) << spelling;
+            }
+        }
+    }
+}
+
+TEST(ModelNamesTest, ListTakesNamesAndProductIdsInHex) {
     const sim::CameraList list = sim::ReadCameraList(
-        "ORUPineMono, orupinemonofrost,1013,0x5101,,ORUElmColorBrisk ,"
-        "ORUPineMono-F,ORUOakColor Apex");
+        "ORUPineMono, KYR ORUPineMono-Frost,ORUPineMono-Frost,1013,0x5101,,ORUElmColorBrisk ,"
+        "ORUPineMono-F,kyr orujunipermono apex");
     EXPECT_THAT(list.error, IsEmpty());
     EXPECT_THAT(list.productIds,
-                ElementsAre(pid::kPineMono, pid::kPineMonoFrost, pid::kPineMono, pid::kBalsaColorA,
-                            pid::kElmColorBrisk, pid::kPineMonoFrost, pid::kOakColorApex));
+                ElementsAre(pid::kPineMono, pid::kPineMonoFrost, pid::kPineMonoFrost,
+                            pid::kPineMono, pid::kBalsaColorA, pid::kElmColorBrisk,
+                            pid::kPineMonoFrost, pid::kJuniperMonoApex));
     EXPECT_THAT(sim::ReadCameraList("").productIds, IsEmpty());
 }
 
-TEST(ModelNamesTest, UnknownEntryPlugsNothingAndListsTheNames) {
-    for (const char* entry : {"ORUPineMon", "10130", "0x", "12g4", "-1"}) {
-        const sim::CameraList list = sim::ReadCameraList(std::string("ORUPineMono,") + entry);
-        EXPECT_THAT(list.productIds, IsEmpty()) << entry;
-        EXPECT_THAT(list.error, HasSubstr(std::string("\"") + entry + "\" is neither")) << entry;
-        for (const sim::ModelName& model : sim::ModelNames()) {
-            EXPECT_THAT(list.error, HasSubstr(" " + std::string(model.name))) << entry;
+// The library opens these under the rebranded product IDs too.
+TEST(ModelNamesTest, ListTakesTheProductIdsOfRebrandedCameras) {
+    for (const auto& rebrandings : {CCameraBalsaColor::kEdition.controller.rebrandings,
+                                    CCameraBeechColor::kEdition.controller.rebrandings,
+                                    CCameraBeechMono::kEdition.controller.rebrandings}) {
+        ASSERT_THAT(rebrandings, Not(IsEmpty()));
+        for (const Rebranding& rebranding : rebrandings) {
+            std::ostringstream hex;
+            hex << std::hex << rebranding.productId;
+            EXPECT_THAT(sim::ReadCameraList(hex.str()).productIds,
+                        ElementsAre(rebranding.productId))
+                << rebranding.pszDisplayName;
         }
+    }
+}
+
+TEST(ModelNamesTest, UnknownEntryPlugsNothingNamesTheNearestAndListsTheTypedNames) {
+    struct Case {
+        const char* entry;
+        const char* nearest;  // null where any would do
+    };
+    const Case cases[] = {
+        {"ORUPinMono", "ORUPineMono"},                 // a letter left out
+        {"orupinemonno", "ORUPineMono"},               // one too many, in another case
+        {"ORUHollyMono-Frist", "ORUHollyMono-Frost"},  // one replaced
+        {"KYR ORUElmMono Pic", "ORUElmMono Pico"},
+        {"ffff", nullptr},  // no model's product ID
+        {"10130", nullptr},
+        {"0x", nullptr},
+        {"12g4", nullptr},
+        {"-1", nullptr},
+    };
+    for (const Case& c : cases) {
+        const sim::CameraList list = sim::ReadCameraList(std::string("ORUPineMono,") + c.entry);
+        EXPECT_THAT(list.productIds, IsEmpty()) << c.entry;
+
+        std::istringstream lines(list.error);
+        std::string first;
+        std::getline(lines, first);
+        const std::string named = std::string("ORU_SIM_CAMERAS: \"") + c.entry +
+                                  "\" is no model's name or product ID. Did you mean ";
+        EXPECT_THAT(first, testing::StartsWith(named)) << c.entry;
+        if (c.nearest != nullptr) {
+            EXPECT_EQ(first, named + c.nearest + "?");
+        }
+
+        // The typed names follow, in order, and no others.
+        std::string listed;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 100U) << line;
+            if (line.starts_with("    ")) {
+                listed += (listed.empty() ? "" : " ") + line.substr(4);
+            }
+        }
+        std::string expected;
+        for (const sim::ModelName& model : sim::ModelNames()) {
+            expected += (expected.empty() ? "" : ", ") + std::string(model.typedName());
+        }
+        EXPECT_EQ(listed, expected) << c.entry;
     }
 }
 
