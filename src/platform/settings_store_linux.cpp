@@ -67,7 +67,7 @@ struct StoredFile {
 
 StoredFile ReadStoredFile(const fs::path& path) {
     using enum StoredFile::State;
-    InputFile file(path);
+    InputFile file(path.string());
     switch (file.Opening()) {
     case FileOpening::kOpened:
         break;
