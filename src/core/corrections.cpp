@@ -1,8 +1,9 @@
 // Keeps the camera's dark frame and hot-pixel map loaded, and in line with its region.
-#include <fstream>
+#include <istream>
 #include <utility>
 
 #include "core/camera_base.h"
+#include "platform/input_file.h"
 
 namespace oru {
 namespace {
@@ -13,14 +14,23 @@ constexpr size_t kMaxStoredPath = 255;
 
 DarkFileResult CCameraBase::LoadBMPFromFile(const std::string& path) {
     constexpr const char* kName = "CCameraBase::LoadBMPFromFile";
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    InputFile file(path);
+    switch (file.Opening()) {
+    case FileOpening::kOpened:
+        break;
+    case FileOpening::kNotRegular:
+        // Like a file of the wrong kind: the dark frame in use, if any, stays.
+        DebugLog(kName, "%s is not a regular file\n", path);
+        return DarkFileResult::kBadFormat;
+    case FileOpening::kMissing:
+    case FileOpening::kRefused:
         DisableDarkSubtract();
         DebugLog(kName, "Open file %s failed!\n", path);
         return DarkFileResult::kCannotOpen;
     }
+    std::istream stream(&file);
     std::vector<uint8_t> pixels;
-    const DarkFileResult result = ReadDarkFile(file, model.iMaxWidth, model.iMaxHeight, pixels);
+    const DarkFileResult result = ReadDarkFile(stream, model.iMaxWidth, model.iMaxHeight, pixels);
     if (result != DarkFileResult::kLoaded) {
         return result;
     }

@@ -3,21 +3,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <mutex>
 
+#include "platform/debug_log.h"
+#include "platform/input_file.h"
 #include "platform/settings_text.h"
 
 namespace oru {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A real file is about 1 KiB.
-constexpr size_t kMaxFileBytes = 64 * 1024;
 
 std::optional<fs::path> PathFromEnvironment(const char* variable) {
     const char* value = std::getenv(variable);
@@ -53,22 +53,56 @@ bool ReplaceFile(const fs::path& path, std::string_view text) {
     return false;
 }
 
+// What a save may replace.
+struct StoredFile {
+    enum class State {
+        kNone,    // nothing of ours is there; a pipe, say, stands in its place
+        kRead,    // the whole text
+        kUnread,  // a file that could not be read, or not whole: a save would lose lines of it
+    };
+
+    State state = State::kNone;
+    std::string text;
+};
+
+StoredFile ReadStoredFile(const fs::path& path) {
+    using enum StoredFile::State;
+    InputFile file(path.string());
+    switch (file.Opening()) {
+    case FileOpening::kOpened:
+        break;
+    case FileOpening::kMissing:
+    case FileOpening::kNotRegular:
+        return {kNone, {}};
+    case FileOpening::kRefused:
+        return {kUnread, {}};
+    }
+    std::istream stream(&file);
+    StoredFile stored{kRead, {}};
+    std::array<char, 4096> chunk{};
+    while (stream.read(chunk.data(), chunk.size()) || stream.gcount() > 0) {
+        stored.text.append(chunk.data(), static_cast<size_t>(stream.gcount()));
+        if (stored.text.size() > kMaxSettingsFileBytes) {
+            DebugLog("SettingsFile::Read", "%s is too large, over %d bytes: it is left as it is\n",
+                     path.string(), kMaxSettingsFileBytes);
+            return {kUnread, {}};
+        }
+    }
+    return file.Failed() ? StoredFile{kUnread, {}} : stored;
+}
+
 }  // namespace
 
 std::optional<StoredValues> ReadStoredValues(const std::string& name) {
     const auto path = SettingsPath(name);
-    std::error_code error;
-    if (!path || !fs::is_regular_file(*path, error)) {
+    if (!path) {
         return std::nullopt;
     }
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) {
+    const StoredFile stored = ReadStoredFile(*path);
+    if (stored.state != StoredFile::State::kRead) {
         return std::nullopt;
     }
-    std::string text(kMaxFileBytes, '\0');
-    file.read(text.data(), std::ssize(text));
-    text.resize(static_cast<size_t>(file.gcount()));
-    return ParseSettingsText(text);
+    return ParseSettingsText(stored.text);
 }
 
 bool WriteStoredValues(const std::string& name, const StoredValues& values) {
@@ -80,8 +114,12 @@ bool WriteStoredValues(const std::string& name, const StoredValues& values) {
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
 
+    const StoredFile stored = ReadStoredFile(*path);
+    if (stored.state == StoredFile::State::kUnread) {
+        return false;
+    }
     StoredValues merged = values;
-    merged.merge(ReadStoredValues(name).value_or(StoredValues()));
+    merged.merge(ParseSettingsText(stored.text));
     std::error_code error;
     fs::create_directories(path->parent_path(), error);
     return ReplaceFile(*path, FormatSettingsText(merged));

@@ -4,7 +4,9 @@
 #include <random>
 #include <string>
 
+#include "platform/settings_store.h"
 #include "support/camera_test.h"
+#include "support/odd_files.h"
 
 namespace oru::test {
 namespace {
@@ -79,6 +81,39 @@ TEST_F(DarkFrame, OutlastsBadFilesButNotAMissingOne) {
 
     EXPECT_EQ(ORUEnableDarkSubtract(id, "no such file.bmp"), ORU_RC_BAD_DARK_PATH);
     EXPECT_EQ(LeftAndRight(), std::pair(40, 40));
+}
+
+TEST_F(DarkFrame, RefusesAPathThatIsNoFileAtOnce) {
+    ASSERT_EQ(Enable(), ORU_RC_OK);
+    OddFiles odd;
+    for (const auto& [kind, oddPath] : odd.All()) {
+        EXPECT_EQ(
+            odd.Promptly<ORUResult>([&] { return ORUEnableDarkSubtract(id, oddPath.c_str()); }),
+            ORU_RC_BAD_DARK_FORMAT)
+            << kind;
+    }
+    EXPECT_EQ(LeftAndRight(), std::pair(48, 32));
+}
+
+TEST_F(DarkFrame, IsLeftOutWhenTheStoredPathIsNoFile) {
+    OddFiles odd;
+    for (const auto& [kind, oddPath] : odd.All()) {
+        SCOPED_TRACE(kind);
+        Close();
+        const StoredValue on{StoredValue::Type::kBinary, {1}};
+        const StoredValue stored{StoredValue::Type::kBinary, {oddPath.begin(), oddPath.end()}};
+        ASSERT_TRUE(WriteStoredValues("ORUPineMono", {{"CutDark", on}, {"BMPPATH", stored}}));
+        // Both make the camera's object, which loads the settings.
+        odd.Promptly([&] {
+            ORUCameraProperty property{};
+            EXPECT_EQ(ORUGetCameraProperty(&property, 0), ORU_RC_OK);
+            Connect();
+        });
+        Init();
+        SetRegion(32, 16);
+        SetStartPos(112, 64);
+        EXPECT_EQ(LeftAndRight(), std::pair(40, 40));
+    }
 }
 
 TEST_F(DarkFrame, ComesBackWithTheSettingsUntilItIsDisabled) {

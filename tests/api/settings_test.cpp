@@ -148,6 +148,26 @@ TEST_F(Settings, OddValuesFallBackOnTheDefaultOrTheRange) {
     }
 }
 
+// Settings of other programs, or of later versions, outlast every save.
+TEST_F(Settings, AreReadWholeAndKeptWholeThoughTheyFillAMebibyte) {
+    StoredValues values;
+    for (int i = 0; i < 520; ++i) {
+        values["Spare" + std::to_string(1000 + i)] = Binary(std::vector<uint8_t>(1000, 0xA5));
+    }
+    values["WB_Red"] = Dword(61);  // the last line of the file
+    ConnectWith(values);
+    EXPECT_EQ(Get(ORU_CTL_WB_R), 61);
+    Init();
+    SaveByStoppingVideo();
+    Close();
+
+    const StoredValues stored = Stored();
+    for (const auto& [name, value] : values) {
+        ASSERT_TRUE(stored.contains(name)) << name;
+        EXPECT_EQ(stored.at(name).bytes, value.bytes) << name;
+    }
+}
+
 TEST_F(Settings, ACameraWorksWhateverIsStored) {
     Connect();
     Init();

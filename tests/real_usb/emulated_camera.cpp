@@ -181,6 +181,11 @@ void EmulatedCamera::FireTrigger() {
     device.FireTrigger();
 }
 
+void EmulatedCamera::Inject(sim::Fault fault, int frames) {
+    const std::lock_guard lock(mutex);
+    device.frames.Inject(fault, frames);
+}
+
 sim::Counters EmulatedCamera::Count() {
     const std::lock_guard lock(mutex);
     sim::Counters counters = device.counters;

@@ -35,6 +35,8 @@ public:
     // A hung camera completes no control URB, which only a discard then ends, and sends no data.
     void SetAnswering(bool answering);
     void FireTrigger();
+    // As sim::Camera::Inject.
+    void Inject(sim::Fault fault, int frames = 1);
 
     sim::Counters Count();
     size_t RequestCount();

@@ -122,12 +122,7 @@ protected:
                                 200) != ORU_RC_OK) {
                 return false;
             }
-            const std::optional<uint32_t> frame = PatternFrameOf(image, [&](int x, int y,
-                                                                            uint32_t f) {
-                const int pixel = y * image.width + x;
-                return pixel < kMarked || pixel >= image.width * image.height - kMarked ||
-                       image.At(x, y) == sim::PatternSample(x, y, f, image.type == ORU_PIX_16BIT);
-            });
+            const std::optional<uint32_t> frame = PatternFrameOf(image, kMarked);
             EXPECT_TRUE(frame) << "a damaged frame was handed out";
             EXPECT_NE(frame, std::exchange(last, frame)) << "the same frame again";
             return ++fetched == count;

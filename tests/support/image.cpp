@@ -10,7 +10,10 @@ int Image::At(int x, int y, int channel) const {
 }
 
 std::optional<uint32_t> PatternFrameOf(const Image& image) {
-    const int marked = 4 / image.BytesPerPixel();
+    return PatternFrameOf(image, 4 / image.BytesPerPixel());
+}
+
+std::optional<uint32_t> PatternFrameOf(const Image& image, int marked) {
     return PatternFrameOf(image, [&](int x, int y, uint32_t frame) {
         const int pixel = y * image.width + x;
         return pixel < marked || pixel >= image.width * image.height - marked ||

@@ -24,6 +24,8 @@ struct Image {
 // period; nothing if any pixel is wrong. The four bytes at each end, where the markers were, are
 // not looked at.
 std::optional<uint32_t> PatternFrameOf(const Image& image);
+// Likewise, where the markers covered that many pixels at each end.
+std::optional<uint32_t> PatternFrameOf(const Image& image, int markedPixels);
 
 // The same for any other image: `pixelIsRight` says whether a pixel is what that frame would give.
 std::optional<uint32_t> PatternFrameOf(

@@ -144,7 +144,8 @@ bool HeadWordLoop::HandOn() {
 
 void HeadWordLoop::HandleBadHead() {
     LogCapture(profile.badHeadText, HeadWord(read.frame));
-    if (profile.forwardsBadFrames && !snap && camera.lExposure < iAEExpLimitUs) {
+    if ((snap ? profile.forwardsBadSnapFrames : profile.forwardsBadFrames) &&
+        camera.lExposure < iAEExpLimitUs) {
         Insert();
     }
     ++camera.iDroppedFrames;

@@ -18,7 +18,8 @@ struct HeadWordProfile {
     // GetImage takes a short video frame for whole only if the next one opens with the head word,
     // so it has to see those that do not.
     bool forwardsBadFrames = true;
-    bool emptiesRingAtEnd = false;  // of a video
+    bool forwardsBadSnapFrames = false;  // in a single exposure too, where GetImage skips them
+    bool emptiesRingAtEnd = false;       // of a video
     bool resetsPipeAtEnd = true;
 
     bool logsLongExposure = true;

@@ -33,6 +33,7 @@ constexpr HeadWordProfile kCapture{
                   .ms = 2000,
                   .afterFailureMs = {},
                   .logsErrorCode = false},
+    .forwardsBadSnapFrames = true,
     .emptiesRingAtEnd = true,
     .logsLongExposure = false,
     .badHeadText = "bad frame\n",

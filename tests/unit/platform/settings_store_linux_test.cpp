@@ -5,7 +5,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include "platform/debug_log.h"
 
 namespace oru {
 namespace {
@@ -55,6 +59,29 @@ TEST_F(SettingsFile, AFailedSaveIsReportedAndLeavesNoDraft) {
     EXPECT_FALSE(WriteStoredValues("Model", Gain(1)));
     EXPECT_FALSE(ReadStoredValues("Model"));
     EXPECT_EQ(std::distance(fs::directory_iterator(root / "config/oru"), {}), 1);
+}
+
+// Its lines would be lost in a save of the part that was read.
+TEST_F(SettingsFile, OneTooLargeToReadWholeIsNeitherReadNorReplaced) {
+    const fs::path path = root / "config/oru/Model";
+    fs::create_directories(path.parent_path());
+    const std::string line = "Spare=binary:" + std::string(1000, 'a') + "\n";
+    std::string text = "Gain=dword:7\n";
+    while (text.size() <= kMaxSettingsFileBytes) {
+        text += line;
+    }
+    std::ofstream(path, std::ios::binary) << text;
+
+    g_bDebugPrint = true;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ReadStoredValues("Model"));
+    EXPECT_FALSE(WriteStoredValues("Model", Gain(1)));
+    g_bDebugPrint = false;
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::HasSubstr("[SettingsFile::Read]: " + path.string() + " is too large"));
+    std::ostringstream kept;
+    kept << std::ifstream(path, std::ios::binary).rdbuf();
+    EXPECT_TRUE(kept.str() == text);
 }
 
 TEST_F(SettingsFile, AReaderNeverSeesHalfASave) {
