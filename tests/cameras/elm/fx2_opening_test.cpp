@@ -106,11 +106,13 @@ TEST_F(Fx2OpeningTest, AFailedUpdateNamesTheImage) {
     EXPECT_EQ(updateLine(CCameraElmMono()),
               "[CCameraElmMono::OpenCamera]: FW update failed: elm_mono.bin is not built in");
     const DummyFirmware firmware;
-    EXPECT_EQ(updateLine(MixedUp()),
-              "[CCameraElmMono::OpenCamera]: FW update failed: elm_color.bin is for another camera");
+    EXPECT_EQ(
+        updateLine(MixedUp()),
+        "[CCameraElmMono::OpenCamera]: FW update failed: elm_color.bin is for another camera");
     elmMono.CorruptWrites(sim::kAlways);
-    EXPECT_EQ(updateLine(CCameraElmMono()), "[CCameraElmMono::OpenCamera]: FW update failed: "
-                                            "elm_mono.bin did not verify in the EEPROM");
+    EXPECT_EQ(updateLine(CCameraElmMono()),
+              "[CCameraElmMono::OpenCamera]: FW update failed: "
+              "elm_mono.bin did not verify in the EEPROM");
 }
 
 TEST_F(Fx2OpeningTest, RebrandedCamerasCountAndGiveTheirOwnNames) {
