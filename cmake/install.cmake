@@ -9,7 +9,8 @@ set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 set(udev_dir lib/udev/rules.d)
 
 # Every folder that a rule below installs into: the uninstall removes those that the install made.
-set(install_folders ${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_INCLUDEDIR}/oru ${package_dir} ${pc_dir})
+set(install_folders
+    ${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_INCLUDEDIR}/oru ${package_dir} ${pc_dir})
 if(WIN32)
     list(APPEND install_folders ${CMAKE_INSTALL_BINDIR})
 else()

@@ -40,6 +40,7 @@ endforeach()
 
 if(kept)
     list(JOIN kept ", " kept)
-    message(FATAL_ERROR "Could not remove ${kept}. If the install needed sudo, so does the uninstall.")
+    message(FATAL_ERROR
+        "Could not remove ${kept}. If the install needed sudo, so does the uninstall.")
 endif()
 file(REMOVE "${record}")

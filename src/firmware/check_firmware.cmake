@@ -57,8 +57,8 @@ function(oru_c2_image_fault path fault)
             set(${fault} "${record} holds ${length} bytes, but only ${rest} follow" PARENT_SCOPE)
             return()
         elseif(end GREATER c2_address_space)
-            set(${fault} "${record} loads ${length} bytes at 0x${address_hex}, past the controller's \
-${c2_address_space} bytes" PARENT_SCOPE)
+            set(${fault} "${record} loads ${length} bytes at 0x${address_hex}, past the \
+controller's ${c2_address_space} bytes" PARENT_SCOPE)
             return()
         endif()
         math(EXPR offset "${offset} + 4 + ${length}")
@@ -77,8 +77,8 @@ writer is 2048 + 1427 = ${writer_bytes} bytes.")
     else()
         oru_c2_image_fault("${path}" fault)
         if(fault)
-            message(FATAL_ERROR "ORU_FIRMWARE_DIR: ${path} is not a firmware image that the library \
-can load: ${fault}.")
+            message(FATAL_ERROR "ORU_FIRMWARE_DIR: ${path} is not a firmware image that the \
+library can load: ${fault}.")
         endif()
     endif()
 endfunction()
