@@ -1,6 +1,24 @@
 include(CMakePackageConfigHelpers)
 
+# The tests install a copy as this component. Only an install of all components is recorded for
+# the uninstall (install_record.cmake), so the copies leave the record of the user's install alone.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME oru)
+
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/oru)
+set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(udev_dir lib/udev/rules.d)
+
+# Every folder that a rule below installs into: the uninstall removes those that the install made.
+set(install_folders
+    ${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_INCLUDEDIR}/oru ${package_dir} ${pc_dir})
+if(WIN32)
+    list(APPEND install_folders ${CMAKE_INSTALL_BINDIR})
+else()
+    list(APPEND install_folders ${udev_dir})
+endif()
+set(install_record ${PROJECT_BINARY_DIR}/install_record.txt)
+install(CODE "include(${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
+oru_note_missing_folders(\"${install_record}\" \"${install_folders}\")")
 
 install(TARGETS oru EXPORT oru)
 install(DIRECTORY include/oru TYPE INCLUDE)
@@ -9,7 +27,6 @@ write_basic_package_version_file(oru-config-version.cmake COMPATIBILITY SameMajo
 install(FILES ${PROJECT_BINARY_DIR}/oru-config-version.cmake DESTINATION ${package_dir})
 
 # pkg-config finds the prefix from where the file lies, so it holds for any --prefix or DESTDIR.
-set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 if(IS_ABSOLUTE ${CMAKE_INSTALL_LIBDIR} OR IS_ABSOLUTE ${CMAKE_INSTALL_INCLUDEDIR})
     set(pc_prefix ${CMAKE_INSTALL_PREFIX})
     set(pc_libdir ${CMAKE_INSTALL_FULL_LIBDIR})
@@ -32,5 +49,13 @@ if(NOT WIN32)
     string(REGEX REPLACE ".*0x([0-9A-Fa-f]+).*" "\\1" ORU_VENDOR_ID "${vendor_line}")
     string(TOLOWER ${ORU_VENDOR_ID} ORU_VENDOR_ID)
     configure_file(cmake/70-oru.rules.in 70-oru.rules @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/70-oru.rules DESTINATION lib/udev/rules.d)
+    install(FILES ${PROJECT_BINARY_DIR}/70-oru.rules DESTINATION ${udev_dir})
 endif()
+
+install(CODE "oru_record_install(\"${install_record}\")")
+
+# After a `sudo cmake --install`, the uninstall too needs sudo.
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -D ORU_BUILD_DIR=${PROJECT_BINARY_DIR}
+        -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
+    VERBATIM)

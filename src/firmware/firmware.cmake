@@ -4,6 +4,8 @@
 set(ORU_FIRMWARE_DIR "" CACHE PATH
     "Folder with eeprom_writer.bin, elm_color.bin, elm_mono.bin, ginkgo.bin and balsa.bin")
 
+include(${CMAKE_CURRENT_LIST_DIR}/check_firmware.cmake)
+
 block()
     foreach(image eeprom_writer elm_color elm_mono ginkgo balsa)
         set(${image}_size 0)
@@ -14,6 +16,7 @@ block()
                 message(FATAL_ERROR "ORU_FIRMWARE_DIR is set, but ${path} does not exist")
             endif()
             set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+            oru_check_firmware("${path}" ${image})
             file(SIZE ${path} ${image}_size)
             file(READ ${path} digits HEX)
             string(REGEX REPLACE "(..)" "0x\\1," ${image}_bytes "${digits}")

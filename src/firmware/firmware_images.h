@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace oru {
 
@@ -20,5 +21,22 @@ struct FirmwareImages {
 
 // Tests of the update link their own version of this function.
 FirmwareImages BuiltInFirmware();
+
+// The file of ORU_FIRMWARE_DIR that an image is made from.
+constexpr const char* FileOf(std::span<const uint8_t> FirmwareImages::*image) {
+    constexpr std::pair<std::span<const uint8_t> FirmwareImages::*, const char*> kFiles[] = {
+        {&FirmwareImages::eepromWriter, "eeprom_writer.bin"},
+        {&FirmwareImages::g_ElmColorFX2Image, "elm_color.bin"},
+        {&FirmwareImages::g_ElmMonoFX2Image, "elm_mono.bin"},
+        {&FirmwareImages::g_GinkgoFX2Image, "ginkgo.bin"},
+        {&FirmwareImages::g_BalsaFX2Image, "balsa.bin"},
+    };
+    for (const auto& [member, file] : kFiles) {
+        if (member == image) {
+            return file;
+        }
+    }
+    return "";
+}
 
 }  // namespace oru

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "cameras/common/head_word_loop.h"
 #include "cameras/elm/direct_camera.h"
@@ -79,7 +81,7 @@ protected:
     void RepeatAutoStep(const RunFlag& run, const std::function<void()>& step);
 
 private:
-    bool CanUpdateFirmware(const FirmwareImages& images) const;
+    std::optional<std::string> FirmwareFault(const FirmwareImages& images) const;
     bool UpdateFirmware(const UsbDeviceInfo& device);
     bool Reopen(const UsbDeviceInfo& device);
 

@@ -45,22 +45,39 @@ bool Fx2Camera::ReadFirmwareVer() {
     return answered;
 }
 
-// The image carries the IDs under which the camera comes back, so another model's must not get in.
-bool Fx2Camera::CanUpdateFirmware(const FirmwareImages& images) const {
-    const std::optional<C2Image> image = C2Image::Parse(images.*controller.image);
-    return image && image->vendorId == kVendorId && image->productId == model.name.iPID &&
-           IsCompleteEepromWriter(images.eepromWriter);
+// What keeps the library's firmware from updating this model, or nothing. The image carries the
+// IDs under which the camera comes back, so another model's must not get in.
+std::optional<std::string> Fx2Camera::FirmwareFault(const FirmwareImages& images) const {
+    const std::string file = FileOf(controller.image);
+    const std::span<const uint8_t> bytes = images.*controller.image;
+    if (bytes.empty()) {
+        return file + " is not built in";
+    }
+    const std::optional<C2Image> image = C2Image::Parse(bytes);
+    if (!image) {
+        return file + " is not a C2 image";
+    }
+    if (image->vendorId != kVendorId || image->productId != model.name.iPID) {
+        return file + " is for another camera";
+    }
+    if (!IsCompleteEepromWriter(images.eepromWriter)) {
+        return std::string(FileOf(&FirmwareImages::eepromWriter)) + " is missing or incomplete";
+    }
+    return std::nullopt;
 }
 
 // Whether the camera is open afterwards, on whichever firmware.
 bool Fx2Camera::UpdateFirmware(const UsbDeviceInfo& device) {
     const FirmwareImages images = BuiltInFirmware();
-    const bool possible = CanUpdateFirmware(images);
-    const bool written =
-        possible && UpdateFX2Firmware(images.*controller.image, images.eepromWriter);
-    Log(kOpen, written ? "FW update success\n" : "FW update failed\n");
-    if (!possible) {
+    const std::optional<std::string> fault = FirmwareFault(images);
+    if (fault) {
+        Log(kOpen, "FW update failed: %s\n", *fault);
         return true;
+    }
+    if (UpdateFX2Firmware(images.*controller.image, images.eepromWriter)) {
+        Log(kOpen, "FW update success\n");
+    } else {
+        Log(kOpen, "FW update failed: %s did not verify in the EEPROM\n", FileOf(controller.image));
     }
     CycleDevice();
     if (!Reopen(device)) {

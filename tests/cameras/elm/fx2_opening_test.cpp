@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "cameras/elm/balsa_models.h"
 #include "cameras/elm/beech_models.h"
 #include "cameras/elm/elm_models.h"
@@ -6,6 +8,14 @@
 
 namespace oru::test {
 namespace {
+
+// An Elm Mono that carries the Elm Color's image, which is not for it.
+constexpr Fx2Edition kMixedUp = With(CCameraElmMono::kEdition, [](Fx2Edition& e) {
+    e.controller.image = &FirmwareImages::g_ElmColorFX2Image;
+});
+struct MixedUp : ElmFx2Camera {
+    MixedUp() : ElmFx2Camera(kMixedUp) {}
+};
 
 class Fx2OpeningTest : public CameraTest {
 protected:
@@ -70,14 +80,39 @@ TEST_F(Fx2OpeningTest, NothingIsWrittenWithoutImagesOrAVersionOrWithAnotherModel
     camera.FailRequests({.code = 0xAD, .count = 1});
     EXPECT_TRUE(CCameraElmMono().OpenCamera(1));
 
-    static constexpr Fx2Edition kMixedUp = With(CCameraElmMono::kEdition, [](Fx2Edition& e) {
-        e.controller.image = &FirmwareImages::g_ElmColorFX2Image;
-    });
-    struct MixedUp : ElmFx2Camera {
-        MixedUp() : ElmFx2Camera(kMixedUp) {}
-    };
     EXPECT_TRUE(MixedUp().OpenCamera(1));
     EXPECT_FALSE(WasTouched(camera));
+}
+
+// It tells whoever built the library which file to look at.
+TEST_F(Fx2OpeningTest, AFailedUpdateNamesTheImage) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the log goes to the debugger";
+#endif
+    const auto updateLine = [](CCameraBase&& model) {
+        g_bDebugPrint = true;
+        testing::internal::CaptureStderr();
+        model.OpenCamera(1);
+        g_bDebugPrint = false;
+        std::istringstream log(testing::internal::GetCapturedStderr());
+        for (std::string line; std::getline(log, line);) {
+            if (line.find("FW update") != std::string::npos) {
+                return line;
+            }
+        }
+        return std::string();
+    };
+    const sim::Camera elmMono = Plug({.productId = pid::kElmMono, .firmware = 1});
+    EXPECT_EQ(updateLine(CCameraElmMono()),
+              "[CCameraElmMono::OpenCamera]: FW update failed: elm_mono.bin is not built in");
+    const DummyFirmware firmware;
+    EXPECT_EQ(
+        updateLine(MixedUp()),
+        "[CCameraElmMono::OpenCamera]: FW update failed: elm_color.bin is for another camera");
+    elmMono.CorruptWrites(sim::kAlways);
+    EXPECT_EQ(updateLine(CCameraElmMono()),
+              "[CCameraElmMono::OpenCamera]: FW update failed: "
+              "elm_mono.bin did not verify in the EEPROM");
 }
 
 TEST_F(Fx2OpeningTest, RebrandedCamerasCountAndGiveTheirOwnNames) {
