@@ -63,7 +63,7 @@ public:
 private:
     void MyThr(const RunFlag& run);
 
-    std::mutex csThread;  // guards the three below; the thread itself never takes it
+    std::mutex csThread;      // guards the three below; the thread itself never takes it
     std::stop_source atOnce;  // of the thread that runs, or ran last
     std::jthread hThread;
     Function pfnThread;
