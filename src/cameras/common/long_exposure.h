@@ -44,8 +44,8 @@ public:
     bool WasCutShort() const { return cutShort; }
 
     // The frame, its first chunk waited for up to waitMs. Nothing when the thread is stopped
-    // meanwhile; but in a single exposure read after a stop, only a stop at once ends the wait, and
-    // a stopped camera that missed the request that would have ended the exposure is not waited for.
+    // meanwhile; but in a single exposure read after a stop only a stop at once ends the wait, and
+    // a stopped camera that missed the request that would end the exposure is not waited for.
     std::optional<ChunkReader::Read> ReadFrame(const ChunkWaits& waits, int framePeriodUs = 0);
 
     int64_t us;  // as it stood when the exposure began, or at Retake
