@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "real_usb/real_usb_fixture.h"
-#include "sim/registers.h"
+#include "support/long_exposure_requests.h"
 
 namespace oru::test {
 namespace {
@@ -12,12 +12,6 @@ using namespace std::chrono_literals;
 
 // What ORUStopExposure promises for a camera that has stopped answering.
 constexpr auto kSilentStop = 3s;
-
-bool EndsExposure(const sim::Request& r) {
-    return r.code == sim::kLongExpOff ||
-           (r.code == sim::kWriteFpga && r.value == sim::fpga::kSoftTrigger.reg &&
-            (r.index & sim::fpga::kSoftTrigger.mask) == 0);
-}
 
 class StoppedOverRealUsb : public RealUsb {
 protected:
@@ -49,12 +43,7 @@ TEST_P(StoppedOverRealUsb, DeliversTheFrameExposedUntilTheStop) {
               ORU_RC_OK);
     EXPECT_TRUE(FrameOf(image)) << "not a whole frame of the camera";
 
-    // The exposure ends, so that the camera sends its frame, before the thread stops the stream.
-    const std::vector<sim::Request> sent = device.Requests(stopAt);
-    const auto ending = std::ranges::find_if(sent, EndsExposure);
-    const auto streamStop = std::ranges::find(sent, sim::kStopStream, &sim::Request::code);
-    EXPECT_NE(ending, sent.end());
-    EXPECT_LT(ending, streamStop);
+    ExpectEndedBeforeTheStreamStops(device.Requests(stopAt));
 }
 
 TEST_P(StoppedOverRealUsb, FailsWithinTheBoundOnASilentCamera) {

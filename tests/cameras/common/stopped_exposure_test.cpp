@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "sim/registers.h"
 #include "support/camera_test.h"
+#include "support/long_exposure_requests.h"
 
 namespace oru::test {
 namespace {
@@ -51,19 +51,6 @@ const Case kEndedAtOnce[] = {
 };
 // clang-format on
 
-// The requests that begin and end a long exposure. After the end the camera sends its frame.
-bool BeginsExposure(const sim::Request& r) {
-    return r.code == sim::kLongExpOn ||
-           (r.code == sim::kWriteFpga && r.value == sim::fpga::kSoftTrigger.reg &&
-            (r.index & sim::fpga::kSoftTrigger.mask) != 0);
-}
-
-bool EndsExposure(const sim::Request& r) {
-    return r.code == sim::kLongExpOff ||
-           (r.code == sim::kWriteFpga && r.value == sim::fpga::kSoftTrigger.reg &&
-            (r.index & sim::fpga::kSoftTrigger.mask) == 0);
-}
-
 class StoppedExposure : public CameraTest, public testing::WithParamInterface<Case> {
 protected:
     void SetUp() override {
@@ -80,7 +67,7 @@ protected:
         ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
         ASSERT_TRUE(WaitUntil([&] {
             const auto sent = camera.Requests(first);
-            return std::ranges::any_of(sent, BeginsExposure) ||
+            return std::ranges::any_of(sent, BeginsLongExposure) ||
                    (GetParam().firmware < 18 && camera.Count().queuedTransfers > 0);
         }));
         camera.SetScene(sim::Scene::Flat(2));
@@ -114,13 +101,7 @@ TEST_P(ReadOutWhenStopped, EndsWithTheFrameExposedUntilTheStop) {
     EXPECT_EQ(image.At(kWidth / 2, kHeight / 2), 2);
     EXPECT_EQ(image.At(kWidth - 9, kHeight - 1), 2);
 
-    // The closing steps end the exposure, which has the camera send the frame, before the thread
-    // stops the stream.
-    const std::vector<sim::Request> sent = camera.Requests(stopAt);
-    const auto ending = std::ranges::find_if(sent, EndsExposure);
-    const auto streamStop = std::ranges::find(sent, sim::kStopStream, &sim::Request::code);
-    EXPECT_NE(ending, sent.end());
-    EXPECT_LT(ending, streamStop);
+    ExpectEndedBeforeTheStreamStops(camera.Requests(stopAt));
 }
 
 TEST_P(ReadOutWhenStopped, EndsFailedWithinTheBoundWhenNoFrameComes) {
