@@ -297,7 +297,12 @@ ORU_API ORUResult ORUGetDroppedFrames(int32_t id, int32_t* count);
  * failure shows in the status. */
 ORU_API ORUResult ORUStartExposure(int32_t id);
 
-/* Stops the running exposure, which then has the status ORU_SNAP_ERROR. */
+/* Stops the running exposure. A long exposure that the library times (from about one second on)
+ * ends early and is read out: once the camera has sent the frame, exposed until the stop, this
+ * returns and the status is ORU_SNAP_DONE. It is ORU_SNAP_ERROR when no frame comes within the
+ * usual wait, on a camera that no longer answers (this returns within about 3 s), for a shorter
+ * exposure, which the sensor times, and on the Balsa, Beech, Alder and early Hemlock cameras, whose
+ * long exposures cannot be read out early. Closing the camera instead keeps no frame. */
 ORU_API ORUResult ORUStopExposure(int32_t id);
 
 /* Tells how the last exposure stands. */

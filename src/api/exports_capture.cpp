@@ -142,7 +142,7 @@ ORUResult ORUStartExposure(int32_t id) {
 
 ORUResult ORUStopExposure(int32_t id) {
     return GuardedCall(id, LockGroup::kExposure, {}, [](CCameraBase& camera) {
-        camera.StopCapture();
+        camera.StopCapture(StopMode::kLetFinish);
         return ORU_RC_OK;
     });
 }

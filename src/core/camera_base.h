@@ -72,7 +72,8 @@ public:
     // capture_control.cpp
     bool Initialise();
     bool StartCapture(bool snap);
-    bool StopCapture();
+    // A stop that lets finish has a long single exposure read out its frame, exposed until now.
+    bool StopCapture(StopMode mode = StopMode::kAtOnce);
     bool IsCaptureThreadAlive() const { return thrWorking.IsAlive() || thrTrigger.IsAlive(); }
 
     // region.cpp

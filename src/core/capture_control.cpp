@@ -72,7 +72,7 @@ void CCameraBase::RunCaptureThread(void (CCameraBase::*body)(const RunFlag&), co
     finish();
 }
 
-bool CCameraBase::StopCapture() {
+bool CCameraBase::StopCapture(StopMode mode) {
     constexpr const char* kName = "CCameraBase::StopCapture";
     const NoWaitForSilence stopping(*this);
     const std::lock_guard lock(csControl);
@@ -85,8 +85,8 @@ bool CCameraBase::StopCapture() {
     }
     DebugLog(kName, "stop capture\n");
     DebugLog(kName, ">> wait Working thread exit\n");
-    csControl.WhileLent([this] {
-        thrWorking.Stop();
+    csControl.WhileLent([&] {
+        thrWorking.Stop(mode);
         thrTrigger.Stop();
     });
     DebugLog(kName, "<< wait Working thread exit\n");

@@ -27,8 +27,11 @@ bool ThreadCtrl::Start() {
         return false;
     }
     bAlive = true;
+    atOnce = std::stop_source();
     try {
-        hThread = std::jthread([this](const std::stop_token& stop) { MyThr(stop); });
+        hThread = std::jthread([this, finish = atOnce.get_token()](std::stop_token stop) {
+            MyThr(RunFlag(std::move(stop), finish));
+        });
     } catch (const std::exception&) {
         bAlive = false;
         return false;
@@ -36,7 +39,7 @@ bool ThreadCtrl::Start() {
     return true;
 }
 
-void ThreadCtrl::Stop() {
+void ThreadCtrl::Stop(StopMode mode) {
     const std::lock_guard lock(csThread);
     if (!hThread.joinable()) {
         return;
@@ -44,6 +47,9 @@ void ThreadCtrl::Stop() {
     const bool running = bAlive;
     if (running) {
         DebugLog("ThreadCtrl::Stop", "WaitForSingleObject >\n");
+    }
+    if (mode == StopMode::kAtOnce) {
+        atOnce.request_stop();
     }
     hThread.request_stop();
     hThread.join();
@@ -59,10 +65,10 @@ void ThreadCtrl::Join() {
     }
 }
 
-void ThreadCtrl::MyThr(const std::stop_token& stop) {
+void ThreadCtrl::MyThr(const RunFlag& run) {
     RaiseThreadPriority();
     try {
-        pfnThread(RunFlag(stop));
+        pfnThread(run);
         DebugLog("MyThr", "My Thr exit\n");
     } catch (const std::exception& error) {
         // Left to escape, it would end the application.

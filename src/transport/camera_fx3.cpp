@@ -70,6 +70,11 @@ bool CCameraFX3::IsUnresponsive() {
     return usbDevice.Unresponsive();
 }
 
+bool CCameraFX3::MissedLastRequest() {
+    const auto bus = LockBus();
+    return usbDevice.MissedLastRequest();
+}
+
 bool CCameraFX3::IsGone() {
     const auto bus = LockBus();
     return bOpened && usbDevice.Gone();

@@ -54,8 +54,9 @@ public:
     private:
         CCameraFX3& transport;
     };
-    // Whether the camera has stopped answering its requests.
+    // Whether the camera has stopped answering its requests, or left the last one unanswered.
     bool IsUnresponsive();
+    bool MissedLastRequest();
     // Judges the camera by the requests from here on only.
     void ForgetMissedRequests();
     // Whether the camera has left the bus since it was opened or last found again.

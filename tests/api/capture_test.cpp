@@ -38,9 +38,11 @@ TEST_F(Capture, VideoAndSingleExposuresExcludeEachOther) {
     EXPECT_EQ(Collect(), ORU_RC_NO_FRAME);
     EXPECT_EQ(Status(), ORU_SNAP_BUSY);
 
+    // Its frame may or may not have been exposed yet.
     EXPECT_EQ(ORUStopExposure(id), ORU_RC_OK);
-    EXPECT_EQ(Collect(), ORU_RC_NO_FRAME);
-    EXPECT_EQ(Status(), ORU_SNAP_ERROR);
+    const ORUExpStatus stopped = Status();
+    EXPECT_NE(stopped, ORU_SNAP_BUSY);
+    EXPECT_EQ(Collect(), stopped == ORU_SNAP_DONE ? ORU_RC_OK : ORU_RC_NO_FRAME);
 }
 
 TEST_F(Capture, AnExposureIsCollectedOnceAndTheNextMayStartAtOnce) {

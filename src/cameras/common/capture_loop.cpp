@@ -136,12 +136,13 @@ std::optional<ChunkReader::Read> CaptureLoop::ReadLongExposure() {
         hooks.RunLongExposure(exposure);
         exposure.NoteEnd();
     }
-    const std::optional<Read> read = reader.ReadFrame(exposure.waitMs, profile.longWaits, periodUs);
+    const std::optional<Read> read = exposure.ReadFrame(profile.longWaits, periodUs);
     if (!read) {
         return std::nullopt;
     }
     hooks.AfterLongFrame(exposure);
-    // The frame of a single exposure that was cut short is not the one that was asked for.
+    // The frame of a single exposure that was cut short, other than by a stop, is not the one that
+    // was asked for.
     return snap && exposure.WasCutShort() ? std::nullopt : read;
 }
 

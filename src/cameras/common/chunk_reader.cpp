@@ -52,22 +52,27 @@ void ChunkReader::Drain() {
     queued = false;
 }
 
-bool ChunkReader::Wait(size_t index, int waitMs) {
+bool ChunkReader::IsEnded(EndsOn endsOn) const {
+    return endsOn == EndsOn::kStop ? !run.IsSet() : !run.MayFinish();
+}
+
+bool ChunkReader::Wait(size_t index, int waitMs, EndsOn endsOn) {
+    const std::stop_token& token = endsOn == EndsOn::kStop ? run.Token() : run.FinishToken();
     if (waitMs != kNoLimit) {
-        return endPoint.Wait(transfers[index], waitMs, run.Token());
+        return endPoint.Wait(transfers[index], waitMs, token);
     }
-    while (run.IsSet()) {
-        if (endPoint.Wait(transfers[index], kWaitSliceMs, run.Token())) {
+    while (!IsEnded(endsOn)) {
+        if (endPoint.Wait(transfers[index], kWaitSliceMs, token)) {
             return true;
         }
     }
     return false;
 }
 
-void ChunkReader::WaitAgain(size_t index, const ChunkWaits& waits, int nextWaitMs) {
+void ChunkReader::WaitAgain(size_t index, const ChunkWaits& waits, int nextWaitMs, EndsOn endsOn) {
     if (waits.graceMs > 0) {
-        Wait(index, waits.graceMs);
-    } else if (waits.waitsTwice && !Wait(index, nextWaitMs)) {
+        Wait(index, waits.graceMs, endsOn);
+    } else if (waits.waitsTwice && !Wait(index, nextWaitMs, endsOn)) {
         LogCapture("wait again failed\n");
     }
 }
@@ -85,15 +90,15 @@ int ChunkReader::NextWaitMs(const ChunkWaits& waits, int lastWaitMs, int framePe
 }
 
 std::optional<ChunkReader::Read> ChunkReader::ReadFrame(int firstWaitMs, const ChunkWaits& waits,
-                                                        int framePeriodUs) {
+                                                        int framePeriodUs, EndsOn endsOn) {
     Read read{.frame = buffers[filling], .waitMs = firstWaitMs};
     const size_t next = filling ^ 1;
     BulkResult result;
     bool timedOut = false;
 
     for (size_t i = 0; i < transfers.size(); ++i) {
-        const bool ended = Wait(i, read.waitMs);
-        if (!run.IsSet()) {
+        const bool ended = Wait(i, read.waitMs, endsOn);
+        if (IsEnded(endsOn)) {
             return std::nullopt;
         }
         read.waitMs = NextWaitMs(waits, read.waitMs, framePeriodUs);
@@ -104,7 +109,7 @@ std::optional<ChunkReader::Read> ChunkReader::ReadFrame(int firstWaitMs, const C
             } else {
                 LogCapture("wait for xfer error:%d\n", i);
             }
-            WaitAgain(i, waits, read.waitMs);
+            WaitAgain(i, waits, read.waitMs, endsOn);
             if (waits.abortsOnFailure) {
                 endPoint.Abort();
             }

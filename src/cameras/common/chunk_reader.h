@@ -54,13 +54,21 @@ public:
     void Resynchronise();
     void Drain();
 
-    // Nothing when the run flag was cleared meanwhile.
-    std::optional<Read> ReadFrame(int firstWaitMs, const ChunkWaits& waits, int framePeriodUs = 0);
+    // What ends a read before its waits have run out.
+    enum class EndsOn {
+        kStop,        // the run flag cleared
+        kStopAtOnce,  // only a stop at once: the read finishes the work in hand
+    };
+
+    // Nothing when it was ended meanwhile.
+    std::optional<Read> ReadFrame(int firstWaitMs, const ChunkWaits& waits, int framePeriodUs = 0,
+                                  EndsOn endsOn = EndsOn::kStop);
 
 private:
     std::span<uint8_t> Chunk(size_t buffer, size_t index) const;
-    bool Wait(size_t index, int waitMs);
-    void WaitAgain(size_t index, const ChunkWaits& waits, int nextWaitMs);
+    bool Wait(size_t index, int waitMs, EndsOn endsOn);
+    void WaitAgain(size_t index, const ChunkWaits& waits, int nextWaitMs, EndsOn endsOn);
+    bool IsEnded(EndsOn endsOn) const;
     int NextWaitMs(const ChunkWaits& waits, int lastWaitMs, int framePeriodUs) const;
 
     CCameraBase& camera;

@@ -112,12 +112,13 @@ std::optional<ChunkReader::Read> HeadWordLoop::ReadLongExposure() {
         LogCapture("Begin long exp %d\n", exposure.ms);
     }
     hooks.RunLongExposure(exposure);
-    const auto result = reader.ReadFrame(exposure.waitMs, profile.longWaits);
+    const auto result = exposure.ReadFrame(profile.longWaits);
     if (!result) {
         return std::nullopt;
     }
     hooks.AfterLongFrame(exposure);
-    // The frame of a single exposure that was cut short is not the one that was asked for.
+    // The frame of a single exposure that was cut short, other than by a stop, is not the one that
+    // was asked for.
     return snap && exposure.WasCutShort() ? std::nullopt : result;
 }
 

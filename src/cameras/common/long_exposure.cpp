@@ -43,7 +43,8 @@ LongExposure::Outcome LongExposure::Steps(int count, const std::function<void(in
             return Outcome::kDeviceLost;
         }
         if (!run.Pause(stepMs)) {
-            cutShort = true;
+            // An exposure changed just before the stop is still not the one that was asked for.
+            cutShort = camera.lExposure != us;
             return Outcome::kStopped;
         }
     }
@@ -56,6 +57,17 @@ LongExposure::Outcome LongExposure::WaitAllBut(int fixedMs,
         return Steps((ms - fixedMs) / 200, action);
     }
     return run.Pause(ms - fixedMs) ? Outcome::kCompleted : Outcome::kStopped;
+}
+
+std::optional<ChunkReader::Read> LongExposure::ReadFrame(const ChunkWaits& waits,
+                                                         int framePeriodUs) {
+    if (!camera.bSnapMode || !readAfterStop) {
+        return reader.ReadFrame(waitMs, waits, framePeriodUs);
+    }
+    if (!run.IsSet() && camera.MissedLastRequest()) {
+        return std::nullopt;
+    }
+    return reader.ReadFrame(waitMs, waits, framePeriodUs, ChunkReader::EndsOn::kStopAtOnce);
 }
 
 void LongExposure::Requeue() {

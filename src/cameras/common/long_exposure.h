@@ -2,16 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
+#include "cameras/common/chunk_reader.h"
 #include "core/camera_base.h"
 
 namespace oru {
 
-class ChunkReader;
-
 // One exposure that the capture thread times. No pause of it is negative, and all end when the run
-// flag is cleared.
+// flag is cleared. A single exposure that the host stops is still read out, exposed until the
+// stop: the steps after its wait end it, and the wait for its frame runs out its time.
 class LongExposure {
 public:
     // kDeviceLost: a single exposure whose camera has left the bus, which can no longer end well.
@@ -42,9 +43,16 @@ public:
     void NoteEnd() { cutShort = cutShort || !camera.bLongExpMode; }
     bool WasCutShort() const { return cutShort; }
 
+    // The frame, its first chunk waited for up to waitMs. Nothing when the thread is stopped
+    // meanwhile; but in a single exposure read after a stop only a stop at once ends the wait, and
+    // a stopped camera that missed the request that would end the exposure is not waited for.
+    std::optional<ChunkReader::Read> ReadFrame(const ChunkWaits& waits, int framePeriodUs = 0);
+
     int64_t us;  // as it stood when the exposure began, or at Retake
     int ms;
     int waitMs;  // for the frame's first chunk, once the exposure has ended
+    // Cleared where the sensor times the exposure, or the steps end it unread when stopped.
+    bool readAfterStop = true;
 
 private:
     CCameraBase& camera;

@@ -64,6 +64,7 @@ int BalsaCamera::FirstWaitMs(int64_t exposureUs, int periodUs) const {
 
 // The sensor's own long frame is part of the exposure, so the host leaves that much out.
 void BalsaCamera::RunLongExposure(LongExposure& exposure) {
+    exposure.readAfterStop = false;  // a stop ends the thread once the exposure is over
     WriteSensorReg16(elm::kRegExposure, kLongExposureLines);
     exposure.Pause(200);
     exposure.waitMs = (iPkg * kLongExposureLines + kExposureLagClocks) / iCMOSClk / 1000;

@@ -183,6 +183,7 @@ int BeechCamera::FirstWaitMs(int64_t exposureUs, int periodUs) const {
 }
 
 void BeechCamera::RunLongExposure(LongExposure& exposure) {
+    exposure.readAfterStop = false;  // a stop ends the thread before each chunk of the frame
     WriteSensorReg16(kRegExposure, kLongExposureLines);
     exposure.Pause(100);
     ExposeInSteps(exposure);

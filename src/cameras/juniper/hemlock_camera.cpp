@@ -178,6 +178,7 @@ void HemlockCamera::RunLongExposure(LongExposure& exposure) {
     const int tailMs = TailMs(exposure.us);
     exposure.waitMs = std::max(FramePeriodUs() / 1000, 2000);
     if (HasEarlyFpga()) {
+        exposure.readAfterStop = false;  // the sensor times it, and would not end it at a stop
         exposure.LogWait();
         WaitForSensorExposure(exposure, tailMs);
         return;

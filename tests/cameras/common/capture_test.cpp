@@ -87,7 +87,6 @@ TEST_F(CaptureTest, AWaitingCallerGetsNoFrameOfAnotherRegion) {
 
 TEST_F(CaptureTest, AnInterruptedSingleExposureFailsAndStaysEnded) {
     const std::function<void()> interruptions[] = {
-        [&] { ORUStopExposure(id); },
         [&] { SetRegion(32, 32); },
         [&] { Set(ORU_CTL_HIGHSPEEDMODE, 1); },
         [&] { Set(ORU_CTL_EXPOSURE, 3'000'000); },

@@ -101,6 +101,7 @@ TEST_P(ElmFamilyCapture, VideoLeavesLongExposureModeWithTheExposureAskedFor) {
     ExpectAShortExposure();
 }
 
+// Changed, the exposure is no longer the one asked for, so the stop that follows does not keep it.
 TEST_P(ElmFamilyCapture, AShortExposureSurvivesAStopInTheMiddleOfALongOne) {
     {
         const RealSpeed realSpeed;

@@ -233,7 +233,7 @@ TEST_F(PoplarTest, WakesTheSensorWhenALongExposureIsStopped) {
         ASSERT_EQ(ORUStopExposure(id), ORU_RC_OK);
     });
     EXPECT_THAT(trace, EndsWith("F25=00 +200 S3111=00 +50 F11=01 F11=00 F0=F0 S3000=01 CAA "));
-    EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
+    EXPECT_EQ(ExposureResult(), ORU_SNAP_DONE);
 }
 
 TEST_F(PoplarTest, ALostLongExposureResetsThePortUnlessItCanBeReloaded) {
