@@ -4,13 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "sim/registers.h"
 #include "support/camera_test.h"
+#include "support/control_values.h"
 
 namespace oru::test {
 namespace {
@@ -164,19 +164,7 @@ TEST_P(HungCameraChange, GivesUpAfterOneTimeOutAndTheCloseStaysQuick) {
         }
         allowedMisses = 1;
     };
-    // Each control to the middle of its range, and those that the camera does not list to 1.
-    std::map<int, int32_t> values;
-    for (int control = ORU_CTL_GAIN; control <= ORU_CTL_ANTIDEWHEATER; ++control) {
-        values[control] = 1;
-    }
-    int32_t count = 0;
-    ORUGetNumOfControls(id, &count);
-    for (int32_t index = 0; index < count; ++index) {
-        ORUControlCaps caps{};
-        ORUGetControlCaps(id, index, &caps);
-        values[caps.iCtlID] = caps.iCtlMin + (caps.iCtlMax - caps.iCtlMin) / 2;
-    }
-    for (const auto& [control, value] : values) {
+    for (const auto& [control, value] : MiddleOfEachControl(id)) {
         const int type = control;
         const int32_t to = value;
         expectQuick("control " + std::to_string(type),
