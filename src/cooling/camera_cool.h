@@ -5,8 +5,8 @@
 
 #include "cooling/cooler_table.h"
 #include "cooling/regulator.h"
-#include "platform/shared.h"
 #include "core/camera_base.h"
+#include "platform/shared.h"
 
 namespace oru {
 

@@ -163,7 +163,7 @@ private:
     Shared<bool> bOpened;  // changed under csUSB
     std::atomic<int> iSilenceScopes = 0;
     std::atomic<int> iChangeScopes = 0;
-    bool bChangeTried = false;  // csUSB; a request has gone out since the change began
+    bool bChangeTried = false;             // csUSB; a request has gone out since the change began
     std::array<uint8_t, 256> ucFPGAReg{};  // csUSB; the value last read or written
     bool bTriggerBitPinned = false;        // csUSB
 };

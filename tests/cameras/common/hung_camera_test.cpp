@@ -155,10 +155,9 @@ TEST_P(HungCameraChange, GivesUpAfterOneTimeOutAndTheCloseStaysQuick) {
         const auto start = Clock::now();
         call();
         const auto took = Clock::now() - start;
-        EXPECT_LT(took, kChangeLimit) << change << " took "
-                                      << std::chrono::duration_cast<std::chrono::milliseconds>(took)
-                                             .count()
-                                      << " ms";
+        EXPECT_LT(took, kChangeLimit)
+            << change << " took "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
         if (!cooled) {
             EXPECT_LE(camera.Count().unansweredRequests - missedBefore, allowedMisses) << change;
         }
@@ -183,10 +182,10 @@ TEST_P(HungCameraChange, GivesUpAfterOneTimeOutAndTheCloseStaysQuick) {
 // Those of each family whose changes send the most requests, and one without a cooler, whose
 // requests are the test's alone.
 INSTANTIATE_TEST_SUITE_P(EachFamily, HungCameraChange,
-                         testing::Values(pid::kPineMono, pid::kHollyMonoApex,
-                                         pid::kJuniperMonoApex, pid::kHemlockMonoFrost,
-                                         pid::kPoplarMonoApex, pid::kAcaciaMonoFrost,
-                                         pid::kHornbeamMono, pid::kElmMono, pid::kBalsaColor),
+                         testing::Values(pid::kPineMono, pid::kHollyMonoApex, pid::kJuniperMonoApex,
+                                         pid::kHemlockMonoFrost, pid::kPoplarMonoApex,
+                                         pid::kAcaciaMonoFrost, pid::kHornbeamMono, pid::kElmMono,
+                                         pid::kBalsaColor),
                          [](const auto& each) {
                              char name[8];
                              std::snprintf(name, sizeof name, "%04X", each.param);

@@ -273,12 +273,11 @@ std::vector<uint16_t> EveryModel() {
     return {ids.begin(), ids.end()};
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, CooledModel, testing::ValuesIn(EveryModel()),
-                         [](const auto& each) {
-                             char name[8];
-                             std::snprintf(name, sizeof name, "%04X", each.param);
-                             return std::string(name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Each, CooledModel, testing::ValuesIn(EveryModel()), [](const auto& each) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%04X", each.param);
+    return std::string(name);
+});
 
 }  // namespace
 }  // namespace oru::test
