@@ -50,7 +50,7 @@ ORUResult FetchImage(CCameraBase& camera, uint8_t* buffer, int32_t bufSize, int 
 
 ORUResult ORUSetROIFormat(int32_t id, int32_t width, int32_t height, int32_t bin,
                           ORUImgType imgType) {
-    return GuardedCall(id, LockGroup::kSetRegion, {}, [&](CCameraBase& camera) {
+    return GuardedChange(id, LockGroup::kSetRegion, [&](CCameraBase& camera) {
         DebugLog("ORUSetROIFormat", "width:%d, height:%d, bin:%d, ImgType:%d\n", width, height, bin,
                  imgType);
         if (imgType < 0 || imgType >= std::ssize(kImageTypes)) {
@@ -81,7 +81,7 @@ ORUResult ORUGetROIFormat(int32_t id, int32_t* width, int32_t* height, int32_t* 
 }
 
 ORUResult ORUSetStartPos(int32_t id, int32_t x, int32_t y) {
-    return GuardedCall(id, LockGroup::kStartPos, {}, [&](CCameraBase& camera) {
+    return GuardedChange(id, LockGroup::kStartPos, [&](CCameraBase& camera) {
         DebugLog("ORUSetStartPos", "StartPos %d %d\n", x, y);
         return OkOr(camera.MoveRegion(x, y), ORU_RC_START_POS_REJECTED);
     });

@@ -36,7 +36,7 @@ ORUResult ORUGetControlValue(int32_t id, ORUControlID control, int32_t* value, i
 }
 
 ORUResult ORUSetControlValue(int32_t id, ORUControlID control, int32_t value, int32_t isAuto) {
-    return GuardedCall(id, LockGroup::kSetControl, {}, [&](CCameraBase& camera) {
+    return GuardedChange(id, LockGroup::kSetControl, [&](CCameraBase& camera) {
         DebugLog("ORUSetControlValue", "set: control %d, val %ld, auto %d\n", control, value,
                  isAuto);
         return camera.SetControlValue(control, value, isAuto == 1);

@@ -26,8 +26,8 @@ ORUResult ORUGetCameraMode(int32_t id, ORUCameraMode* mode) {
 }
 
 ORUResult ORUSetCameraMode(int32_t id, ORUCameraMode mode) {
-    return GuardedCall(id, LockGroup::kTrigger, {},
-                       [&](CCameraBase& camera) { return camera.SetCameraMode(mode); });
+    return GuardedChange(id, LockGroup::kTrigger,
+                         [&](CCameraBase& camera) { return camera.SetCameraMode(mode); });
 }
 
 ORUResult ORUSendSoftTrigger(int32_t id, int32_t start) {

@@ -37,6 +37,16 @@ ORUResult GuardedCall(int id, LockGroup group, std::initializer_list<const void*
     });
 }
 
+// The same for a call that changes the camera's settings with a run of requests. On a camera that
+// has stopped answering it gives up after the first, rather than waiting out each one's time-out.
+template <typename Work>
+ORUResult GuardedChange(int id, LockGroup group, Work work) noexcept {
+    return GuardedCall(id, group, {}, [&](CCameraBase& camera) -> ORUResult {
+        const CCameraFX3::OneTryIfSilent change(camera);
+        return work(camera);
+    });
+}
+
 constexpr ORUResult OkOr(bool succeeded, ORUResult failure) {
     return succeeded ? ORUResult{ORU_RC_OK} : failure;
 }

@@ -85,12 +85,16 @@ void CCameraCool::StopAutoTempThr() {
 }
 
 float CCameraCool::GetTemperature() {
-    return thrAutoTemp.IsAlive() ? fTemperature.Get() : CCameraBase::GetTemperature();
+    return thrAutoTemp.IsAlive() && bThreadHasReading ? fTemperature.Get()
+                                                      : CCameraBase::GetTemperature();
 }
 
 void CCameraCool::AutoTempFunc(const RunFlag& run) {
     constexpr const char* kName = "AutoTempFunc";
     DebugLog(kName, "Thread AutoTemp start!\n");
+    // Readers are answered from fTemperature from here on, and the first step regulates by it.
+    ReadTemperature();
+    bThreadHasReading = true;
     run.Pause(kStartDelayMs);
     while (run.IsSet()) {
         {
@@ -102,6 +106,7 @@ void CCameraCool::AutoTempFunc(const RunFlag& run) {
             run.Pause(kAfterReadingMs);
         }
     }
+    bThreadHasReading = false;
     const std::lock_guard lock(csCooler);
     SetPowerPerc(0);
     DebugLog(kName, "Thread AutoTemp Exit! Cooler is turned off\n");

@@ -6,6 +6,7 @@
 #include "cooling/cooler_table.h"
 #include "cooling/regulator.h"
 #include "core/camera_base.h"
+#include "platform/shared.h"
 
 namespace oru {
 
@@ -57,6 +58,9 @@ private:
     CoolerPid regulator;
 
     ThreadCtrl thrAutoTemp;
+    // Set once the thread has read the temperature, cleared when it ends. Before that,
+    // fTemperature may be a placeholder.
+    Shared<bool> bThreadHasReading;
 };
 
 }  // namespace oru

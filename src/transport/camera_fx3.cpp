@@ -1,6 +1,8 @@
 // The device's life, and the requests that the USB controller answers itself.
 #include "transport/camera_fx3.h"
 
+#include <utility>
+
 #include "platform/debug_log.h"
 
 namespace oru {
@@ -55,9 +57,23 @@ bool CCameraFX3::ResetEndPoint() {
     return true;
 }
 
+CCameraFX3::OneTryIfSilent::OneTryIfSilent(CCameraFX3& camera) : transport(camera) {
+    const auto bus = transport.LockBus();
+    if (transport.iChangeScopes++ == 0) {
+        transport.bChangeTried = false;
+    }
+}
+
 bool CCameraFX3::MaySend() {
     const auto bus = LockBus();
-    return bOpened && (iSilenceScopes == 0 || !usbDevice.Unresponsive());
+    if (!bOpened) {
+        return false;
+    }
+    const bool firstOfChange = iChangeScopes > 0 && !std::exchange(bChangeTried, true);
+    if (!usbDevice.Unresponsive()) {
+        return true;
+    }
+    return iSilenceScopes == 0 && (iChangeScopes == 0 || firstOfChange);
 }
 
 bool CCameraFX3::MayReset() {

@@ -54,6 +54,21 @@ public:
     private:
         CCameraFX3& transport;
     };
+    // While one exists, a change of the camera's settings costs a camera that has stopped
+    // answering one time-out rather than one for each of its requests. The first request goes out
+    // whatever came before, so a camera that answers again takes the change whole. After it, a
+    // request goes out only while the camera is not known to be silent. The calls that change
+    // settings hold one, and so it applies to every thread's requests meanwhile. It nests.
+    class OneTryIfSilent {
+    public:
+        explicit OneTryIfSilent(CCameraFX3& camera);
+        ~OneTryIfSilent() { --transport.iChangeScopes; }
+        OneTryIfSilent(const OneTryIfSilent&) = delete;
+        OneTryIfSilent& operator=(const OneTryIfSilent&) = delete;
+
+    private:
+        CCameraFX3& transport;
+    };
     // Whether the camera has stopped answering its requests, or left the last one unanswered.
     bool IsUnresponsive();
     bool MissedLastRequest();
@@ -148,6 +163,8 @@ private:
 
     Shared<bool> bOpened;  // changed under csUSB
     std::atomic<int> iSilenceScopes = 0;
+    std::atomic<int> iChangeScopes = 0;
+    bool bChangeTried = false;             // csUSB; a request has gone out since the change began
     std::array<uint8_t, 256> ucFPGAReg{};  // csUSB; the value last read or written
     bool bTriggerBitPinned = false;        // csUSB
 };

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "sim/registers.h"
 #include "support/camera_test.h"
+#include "support/control_values.h"
 
 namespace oru::test {
 namespace {
@@ -131,6 +133,84 @@ TEST_F(CameraTest, FramesAfterTwoMissedRequestsShowThatTheCameraStillAnswers) {
     const std::vector<sim::Request> sent = camera.Requests(first);
     EXPECT_TRUE(std::ranges::any_of(
         sent, [](const sim::Request& r) { return r.code == sim::kStopStream; }));
+}
+
+// A change of settings costs a silent camera one more time-out, and the cooler's thread may be in
+// the middle of another.
+constexpr auto kChangeLimit = 1500ms;
+
+class HungCameraChange : public CameraTest, public testing::WithParamInterface<uint16_t> {};
+
+TEST_P(HungCameraChange, GivesUpAfterOneTimeOutAndTheCloseStaysQuick) {
+    Open({.productId = GetParam(), .framePeriod = 5ms});
+    SetRegion(320, 240);
+    Set(ORU_CTL_EXPOSURE, 1000);
+    const bool cooled = Property().bCooled != 0;
+    camera.SetAnswering(false);
+
+    // The first change finds out that the camera has stopped answering; the others know it.
+    int allowedMisses = kMissesThatTell;
+    const auto expectQuick = [&](const std::string& change, const std::function<void()>& call) {
+        const int missedBefore = camera.Count().unansweredRequests;
+        const auto start = Clock::now();
+        call();
+        const auto took = Clock::now() - start;
+        EXPECT_LT(took, kChangeLimit)
+            << change << " took "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        if (!cooled) {
+            EXPECT_LE(camera.Count().unansweredRequests - missedBefore, allowedMisses) << change;
+        }
+        allowedMisses = 1;
+    };
+    for (const auto& [control, value] : MiddleOfEachControl(id)) {
+        const int type = control;
+        const int32_t to = value;
+        expectQuick("control " + std::to_string(type),
+                    [&] { ORUSetControlValue(id, type, to, 0); });
+    }
+    expectQuick("the region", [&] { ORUSetROIFormat(id, 160, 120, 2, ORU_PIX_16BIT); });
+    expectQuick("the start", [&] { ORUSetStartPos(id, 16, 8); });
+    expectQuick("the mode", [&] { ORUSetCameraMode(id, ORU_CAPMODE_EXT_EDGE); });
+
+    const auto start = Clock::now();
+    EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK);
+    EXPECT_LT(Clock::now() - start, (cooled ? kTimeout : 0ms) + kSlack);
+    EXPECT_EQ(camera.Count().openHandles, 0);
+}
+
+// Those of each family whose changes send the most requests, and one without a cooler, whose
+// requests are the test's alone.
+INSTANTIATE_TEST_SUITE_P(EachFamily, HungCameraChange,
+                         testing::Values(pid::kPineMono, pid::kHollyMonoApex, pid::kJuniperMonoApex,
+                                         pid::kHemlockMonoFrost, pid::kPoplarMonoApex,
+                                         pid::kAcaciaMonoFrost, pid::kHornbeamMono, pid::kElmMono,
+                                         pid::kBalsaColor),
+                         [](const auto& each) {
+                             char name[8];
+                             std::snprintf(name, sizeof name, "%04X", each.param);
+                             return std::string(name);
+                         });
+
+// The first request of a change goes out, whatever came before, and one that is answered shows
+// that the camera is back.
+TEST_F(CameraTest, ACameraThatAnswersAgainTakesTheNextChangeWhole) {
+    Open({.productId = pid::kPineMono, .framePeriod = 5ms});
+    const auto changes = [&] {
+        return Trace([&] {
+            Set(ORU_CTL_GAIN, 200);
+            SetRegion(320, 240, 2);
+        });
+    };
+    const std::string whole = changes();
+    Set(ORU_CTL_GAIN, 100);
+    SetRegion(640, 480);
+    camera.FailRequests({.code = sim::kGuideOn, .count = 2, .timesOut = true});
+    ORUPulseGuideOn(id, ORU_GUIDE_DIR0);
+    ORUPulseGuideOn(id, ORU_GUIDE_DIR0);
+    ASSERT_EQ(camera.Count().unansweredRequests, 2);
+
+    EXPECT_EQ(changes(), whole);
 }
 
 std::vector<Case> Cases() {

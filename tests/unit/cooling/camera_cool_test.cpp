@@ -1,6 +1,11 @@
 #include "cooling/camera_cool.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "fast_clock.h"
 #include "support/camera_test.h"
@@ -239,6 +244,40 @@ TEST_P(CoolerLoopTest, ReachesItsTargetAndIsOffAfterClose) {
 
 INSTANTIATE_TEST_SUITE_P(Pine, CoolerLoopTest,
                          testing::Values(pid::kPineMonoFrost, pid::kPineColorApex));
+
+// A cooled camera answers its temperature from its thread's last reading. Right after the
+// initialisation that must already be a true one, as it is seconds later.
+class CooledModel : public CameraTest, public testing::WithParamInterface<uint16_t> {};
+
+TEST_P(CooledModel, ReadsItsTemperatureRightAfterInit) {
+    Plug(GetParam());
+    Connect();
+    if (Property().bCooled == 0) {
+        GTEST_SKIP() << "no cooler";
+    }
+    int32_t first = 0;
+    {
+        // The thread's first pauses last their full length, as on a real machine.
+        const RealSpeed realSpeed;
+        Init();
+        first = Get(ORU_CTL_TEMPERATURE);
+    }
+    // Real time, in which the thread, now on the fast clock, reads the temperature many times.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(first, Get(ORU_CTL_TEMPERATURE));
+}
+
+std::vector<uint16_t> EveryModel() {
+    std::vector<int32_t> ids(ORUGetProductIDs(nullptr));
+    ORUGetProductIDs(ids.data());
+    return {ids.begin(), ids.end()};
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, CooledModel, testing::ValuesIn(EveryModel()), [](const auto& each) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%04X", each.param);
+    return std::string(name);
+});
 
 }  // namespace
 }  // namespace oru::test
