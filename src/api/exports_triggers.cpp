@@ -38,7 +38,7 @@ ORUResult ORUSendSoftTrigger(int32_t id, int32_t start) {
 
 ORUResult ORUSetTriggerOutputIOConf(int32_t id, ORUTriggerOutput pin, int32_t activeHigh,
                                     int32_t delay, int32_t duration) {
-    return GuardedCall(id, LockGroup::kTrigger, {}, [&](CCameraBase& camera) {
+    return GuardedChange(id, LockGroup::kTrigger, [&](CCameraBase& camera) {
         return camera.SetTriggerOutputIOConf(pin, activeHigh != 0, delay, duration);
     });
 }

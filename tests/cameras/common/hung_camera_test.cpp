@@ -172,6 +172,8 @@ TEST_P(HungCameraChange, GivesUpAfterOneTimeOutAndTheCloseStaysQuick) {
     expectQuick("the region", [&] { ORUSetROIFormat(id, 160, 120, 2, ORU_PIX_16BIT); });
     expectQuick("the start", [&] { ORUSetStartPos(id, 16, 8); });
     expectQuick("the mode", [&] { ORUSetCameraMode(id, ORU_CAPMODE_EXT_EDGE); });
+    expectQuick("a trigger output",
+                [&] { ORUSetTriggerOutputIOConf(id, ORU_TRIGOUT_PIN0, 1, 10, 20); });
 
     const auto start = Clock::now();
     EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK);
