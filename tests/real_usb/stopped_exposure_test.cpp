@@ -1,7 +1,5 @@
 // A long single exposure stopped part way, through the system's libusb and an emulated kernel, on
 // one camera of each shape of capture loop that times its long exposures itself.
-#include <vector>
-
 #include "real_usb/real_usb_fixture.h"
 #include "support/long_exposure_requests.h"
 
@@ -41,7 +39,8 @@ TEST_P(StoppedOverRealUsb, DeliversTheFrameExposedUntilTheStop) {
     Image image = BlankImage();
     ASSERT_EQ(ORUGetDataAfterExp(id, image.bytes.data(), static_cast<int32_t>(image.bytes.size())),
               ORU_RC_OK);
-    EXPECT_TRUE(FrameOf(image)) << "not a whole frame of the camera";
+    // Some cameras give out their first row as a copy of a later one.
+    EXPECT_TRUE(PatternFrameOf(image, image.width)) << "not a whole frame of the camera";
 
     ExpectEndedBeforeTheStreamStops(device.Requests(stopAt));
 }
@@ -60,14 +59,28 @@ TEST_P(StoppedOverRealUsb, FailsWithinTheBoundOnASilentCamera) {
     device.SetAnswering(true);
 }
 
-std::vector<Model> FreeRunning() {
-    std::vector<Model> models;
-    std::ranges::copy_if(kModels, std::back_inserter(models),
-                         [](const Model& m) { return !m.trigger; });
-    return models;
+// One camera of each capture thread that reads out a stopped long exposure.
+constexpr Model Camera(const char* name, uint16_t productId, bool usb3 = true) {
+    return {name, productId, usb3, false, 320, 240, ORU_PIX_8BIT, 0ms, 0ms};
 }
+// clang-format off
+constexpr Model kEachReadOut[] = {
+    Camera("Pine", pid::kPineMono),          Camera("PineApex", pid::kPineMonoApex),
+    Camera("Holly", pid::kHollyMono),        Camera("Rowan", pid::kRowanColor),
+    Camera("Larch", pid::kLarchColor),       Camera("Maple", pid::kMapleColor),
+    Camera("Linden", pid::kLindenColor),     Camera("HemlockApex", pid::kHemlockMonoApex),
+    Camera("Juniper", pid::kJuniperMono),    Camera("Cherry", pid::kCherryMono),
+    Camera("Olive", pid::kOliveColor),       Camera("Myrtle", pid::kMyrtleColorApex),
+    Camera("Poplar", pid::kPoplarMono),      Camera("Willow", pid::kWillowMonoApex),
+    Camera("Ebony", pid::kEbonyColor),       Camera("Yew", pid::kYewColor),
+    Camera("Quince", pid::kQuinceColor),     Camera("Oak", pid::kOakColor),
+    Camera("Acacia", pid::kAcaciaMono),      Camera("Almond", pid::kAlmondColorApex),
+    Camera("Hornbeam", pid::kHornbeamMono),  Camera("ElmFx3", pid::kElmMonoBrisk, false),
+    Camera("ElmFx2", pid::kElmMono, false),  Camera("Ginkgo", pid::kGinkgoMono, false),
+};
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Each, StoppedOverRealUsb, testing::ValuesIn(FreeRunning()),
+INSTANTIATE_TEST_SUITE_P(Each, StoppedOverRealUsb, testing::ValuesIn(kEachReadOut),
                          [](const auto& each) { return each.param.name; });
 
 }  // namespace
