@@ -69,11 +69,17 @@ bool CCameraFX3::MaySend() {
     if (!bOpened) {
         return false;
     }
-    const bool firstOfChange = iChangeScopes > 0 && !std::exchange(bChangeTried, true);
+    // Only a request that goes out uses up a change's try. A stop inside the change sends nothing
+    // to a camera that seems silent, and the change's own first request must still go.
+    const bool inChange = iChangeScopes > 0;
     if (!usbDevice.Unresponsive()) {
+        bChangeTried = bChangeTried || inChange;
         return true;
     }
-    return iSilenceScopes == 0 && (iChangeScopes == 0 || firstOfChange);
+    if (iSilenceScopes > 0) {
+        return false;
+    }
+    return !inChange || !std::exchange(bChangeTried, true);
 }
 
 bool CCameraFX3::MayReset() {

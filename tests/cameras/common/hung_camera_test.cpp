@@ -215,6 +215,25 @@ TEST_F(CameraTest, ACameraThatAnswersAgainTakesTheNextChangeWhole) {
     EXPECT_EQ(changes(), whole);
 }
 
+// The same when the change stops and restarts a video that waits for its trigger, so that no
+// frame shows that the camera is back: the stop sends nothing to a camera that seems silent.
+TEST_F(CameraTest, ACameraThatAnswersAgainTakesARegionChangeDuringVideoWhole) {
+    Open({.productId = pid::kPineMono, .framePeriod = 5ms});
+    ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_SW_EDGE), ORU_RC_OK);
+    SetRegion(640, 480);
+    StartVideo();
+    const auto change = [&] { return Trace([&] { SetRegion(320, 240, 2); }); };
+    const std::string whole = change();
+    SetRegion(640, 480);
+    camera.FailRequests({.code = sim::kGuideOn, .count = 2, .timesOut = true});
+    ORUPulseGuideOn(id, ORU_GUIDE_DIR0);
+    ORUPulseGuideOn(id, ORU_GUIDE_DIR0);
+    ASSERT_EQ(camera.Count().unansweredRequests, 2);
+
+    EXPECT_EQ(change(), whole);
+    StopVideo();
+}
+
 std::vector<Case> Cases() {
     std::vector<int32_t> ids(ORUGetProductIDs(nullptr));
     ORUGetProductIDs(ids.data());
