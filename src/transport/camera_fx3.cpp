@@ -51,7 +51,7 @@ bool CCameraFX3::ResetEndPoint() {
     }
     usbDevice.Abort();
     // The system clears a halt with a request of its own, and waits seconds for an answer.
-    if (MayReset()) {
+    if (MayResetPipe()) {
         usbDevice.ResetPipe();
     }
     return true;
@@ -85,6 +85,13 @@ bool CCameraFX3::MaySend() {
 bool CCameraFX3::MayReset() {
     const auto bus = LockBus();
     return bOpened && (iSilenceScopes == 0 || !usbDevice.MissedLastRequest());
+}
+
+bool CCameraFX3::MayResetPipe() {
+    const auto bus = LockBus();
+    // A change of settings sends a camera that has stopped answering one request at most. The
+    // pipe's reset is not one of its requests, and it cannot bring such a camera back.
+    return MayReset() && (iChangeScopes == 0 || !usbDevice.Unresponsive());
 }
 
 bool CCameraFX3::IsUnresponsive() {

@@ -182,12 +182,12 @@ TEST_P(HungCameraChange, GivesUpAfterOneTimeOutAndTheCloseStaysQuick) {
 }
 
 // Those of each family whose changes send the most requests, and one without a cooler, whose
-// requests are the test's alone.
+// requests are the test's alone. The Elm's USB 3 editions also reset the pipe with a new region.
 INSTANTIATE_TEST_SUITE_P(EachFamily, HungCameraChange,
                          testing::Values(pid::kPineMono, pid::kHollyMonoApex, pid::kJuniperMonoApex,
                                          pid::kHemlockMonoFrost, pid::kPoplarMonoApex,
                                          pid::kAcaciaMonoFrost, pid::kHornbeamMono, pid::kElmMono,
-                                         pid::kBalsaColor),
+                                         pid::kElmMonoPico, pid::kBalsaColor),
                          [](const auto& each) {
                              char name[8];
                              std::snprintf(name, sizeof name, "%04X", each.param);
