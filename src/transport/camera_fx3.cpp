@@ -51,7 +51,7 @@ bool CCameraFX3::ResetEndPoint() {
     }
     usbDevice.Abort();
     // The system clears a halt with a request of its own, and waits seconds for an answer.
-    if (MayReset()) {
+    if (MayResetPipe()) {
         usbDevice.ResetPipe();
     }
     return true;
@@ -69,16 +69,29 @@ bool CCameraFX3::MaySend() {
     if (!bOpened) {
         return false;
     }
-    const bool firstOfChange = iChangeScopes > 0 && !std::exchange(bChangeTried, true);
+    // Only a request that goes out uses up a change's try. A stop inside the change sends nothing
+    // to a camera that seems silent, and the change's own first request must still go.
+    const bool inChange = iChangeScopes > 0;
     if (!usbDevice.Unresponsive()) {
+        bChangeTried = bChangeTried || inChange;
         return true;
     }
-    return iSilenceScopes == 0 && (iChangeScopes == 0 || firstOfChange);
+    if (iSilenceScopes > 0) {
+        return false;
+    }
+    return !inChange || !std::exchange(bChangeTried, true);
 }
 
 bool CCameraFX3::MayReset() {
     const auto bus = LockBus();
     return bOpened && (iSilenceScopes == 0 || !usbDevice.MissedLastRequest());
+}
+
+bool CCameraFX3::MayResetPipe() {
+    const auto bus = LockBus();
+    // A change of settings sends a camera that has stopped answering one request at most. The
+    // pipe's reset is not one of its requests, and it cannot bring such a camera back.
+    return MayReset() && (iChangeScopes == 0 || !usbDevice.Unresponsive());
 }
 
 bool CCameraFX3::IsUnresponsive() {

@@ -57,8 +57,9 @@ public:
     // While one exists, a change of the camera's settings costs a camera that has stopped
     // answering one time-out rather than one for each of its requests. The first request goes out
     // whatever came before, so a camera that answers again takes the change whole. After it, a
-    // request goes out only while the camera is not known to be silent. The calls that change
-    // settings hold one, and so it applies to every thread's requests meanwhile. It nests.
+    // request goes out, and the pipe is reset, only while the camera is not known to be silent.
+    // The calls that change settings hold one, and so it applies to every thread's requests
+    // meanwhile. It nests.
     class OneTryIfSilent {
     public:
         explicit OneTryIfSilent(CCameraFX3& camera);
@@ -160,6 +161,7 @@ private:
     // Whether a request may go out now, and a pipe or port reset.
     bool MaySend();
     bool MayReset();
+    bool MayResetPipe();
 
     Shared<bool> bOpened;  // changed under csUSB
     std::atomic<int> iSilenceScopes = 0;

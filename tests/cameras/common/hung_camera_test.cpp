@@ -182,12 +182,12 @@ TEST_P(HungCameraChange, GivesUpAfterOneTimeOutAndTheCloseStaysQuick) {
 }
 
 // Those of each family whose changes send the most requests, and one without a cooler, whose
-// requests are the test's alone.
+// requests are the test's alone. The Elm's USB 3 editions also reset the pipe with a new region.
 INSTANTIATE_TEST_SUITE_P(EachFamily, HungCameraChange,
                          testing::Values(pid::kPineMono, pid::kHollyMonoApex, pid::kJuniperMonoApex,
                                          pid::kHemlockMonoFrost, pid::kPoplarMonoApex,
                                          pid::kAcaciaMonoFrost, pid::kHornbeamMono, pid::kElmMono,
-                                         pid::kBalsaColor),
+                                         pid::kElmMonoPico, pid::kBalsaColor),
                          [](const auto& each) {
                              char name[8];
                              std::snprintf(name, sizeof name, "%04X", each.param);
@@ -213,6 +213,25 @@ TEST_F(CameraTest, ACameraThatAnswersAgainTakesTheNextChangeWhole) {
     ASSERT_EQ(camera.Count().unansweredRequests, 2);
 
     EXPECT_EQ(changes(), whole);
+}
+
+// The same when the change stops and restarts a video that waits for its trigger, so that no
+// frame shows that the camera is back: the stop sends nothing to a camera that seems silent.
+TEST_F(CameraTest, ACameraThatAnswersAgainTakesARegionChangeDuringVideoWhole) {
+    Open({.productId = pid::kPineMono, .framePeriod = 5ms});
+    ASSERT_EQ(ORUSetCameraMode(id, ORU_CAPMODE_SW_EDGE), ORU_RC_OK);
+    SetRegion(640, 480);
+    StartVideo();
+    const auto change = [&] { return Trace([&] { SetRegion(320, 240, 2); }); };
+    const std::string whole = change();
+    SetRegion(640, 480);
+    camera.FailRequests({.code = sim::kGuideOn, .count = 2, .timesOut = true});
+    ORUPulseGuideOn(id, ORU_GUIDE_DIR0);
+    ORUPulseGuideOn(id, ORU_GUIDE_DIR0);
+    ASSERT_EQ(camera.Count().unansweredRequests, 2);
+
+    EXPECT_EQ(change(), whole);
+    StopVideo();
 }
 
 std::vector<Case> Cases() {
