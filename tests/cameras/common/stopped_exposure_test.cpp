@@ -67,8 +67,12 @@ protected:
         ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
         ASSERT_TRUE(WaitUntil([&] {
             const auto sent = camera.Requests(first);
+            // The sensor of an early Hemlock times the exposure from the stream's start.
+            const auto startsStream = [](const sim::Request& r) {
+                return r.code == sim::kStartStream;
+            };
             return std::ranges::any_of(sent, BeginsLongExposure) ||
-                   (GetParam().firmware < 18 && camera.Count().queuedTransfers > 0);
+                   (GetParam().firmware < 18 && std::ranges::any_of(sent, startsStream));
         }));
         camera.SetScene(sim::Scene::Flat(2));
     }
