@@ -52,12 +52,16 @@ void ChunkReader::Drain() {
     queued = false;
 }
 
+const std::stop_token& ChunkReader::EndOf(EndsOn endsOn) const {
+    return endsOn == EndsOn::kStop ? run.Token() : run.FinishToken();
+}
+
 bool ChunkReader::IsEnded(EndsOn endsOn) const {
-    return endsOn == EndsOn::kStop ? !run.IsSet() : !run.MayFinish();
+    return EndOf(endsOn).stop_requested();
 }
 
 bool ChunkReader::Wait(size_t index, int waitMs, EndsOn endsOn) {
-    const std::stop_token& token = endsOn == EndsOn::kStop ? run.Token() : run.FinishToken();
+    const std::stop_token& token = EndOf(endsOn);
     if (waitMs != kNoLimit) {
         return endPoint.Wait(transfers[index], waitMs, token);
     }

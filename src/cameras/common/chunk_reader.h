@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "core/camera_base.h"
@@ -68,6 +69,8 @@ private:
     std::span<uint8_t> Chunk(size_t buffer, size_t index) const;
     bool Wait(size_t index, int waitMs, EndsOn endsOn);
     void WaitAgain(size_t index, const ChunkWaits& waits, int nextWaitMs, EndsOn endsOn);
+    // The token whose stop ends a read.
+    const std::stop_token& EndOf(EndsOn endsOn) const;
     bool IsEnded(EndsOn endsOn) const;
     int NextWaitMs(const ChunkWaits& waits, int lastWaitMs, int framePeriodUs) const;
 
