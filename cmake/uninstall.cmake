@@ -1,48 +1,97 @@
-# The uninstall target: cmake -D ORU_BUILD_DIR=<build folder> -P uninstall.cmake
-# Removes what the last full install from the build folder put in place, as install_record.cmake
-# recorded it: the files, then the folders that the install made, once they are empty. A folder
-# that existed before the install stays, empty or not.
+# The uninstall: cmake -P <build folder>/uninstall.cmake, which sets ORU_BUILD_DIR and includes this.
+# Removes every install from the build folder that is not uninstalled yet, as install_record.cmake
+# recorded them: the files, then the folders that the installs made, once they are empty. A folder
+# that existed before its install stays, empty or not, and so does one that holds files put there
+# since. What this user may not remove stays in the record for an uninstall with sudo.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/install_record.cmake")
 
+# CMake's list of the last install's files names nothing that the record does not.
+file(REMOVE "${ORU_BUILD_DIR}/install_manifest.txt")
 set(record "${ORU_BUILD_DIR}/install_record.txt")
 if(NOT EXISTS "${record}")
     message(FATAL_ERROR "No install is recorded: ${record} does not exist.")
 endif()
-file(STRINGS "${record}" files REGEX "^file ")
-list(TRANSFORM files REPLACE "^file " "")
-file(STRINGS "${record}" folders REGEX "^folder ")
-list(TRANSFORM folders REPLACE "^folder " "")
+oru_read_record("${record}")
 
 set(kept "")
-foreach(file IN LISTS files)
-    if(IS_SYMLINK "${file}" OR EXISTS "${file}")
-        message(STATUS "Removing: ${file}")
-        file(REMOVE "${file}")
-        if(IS_SYMLINK "${file}" OR EXISTS "${file}")
-            list(APPEND kept "${file}")
+set(folders "")
+set(index 0)
+foreach(root IN LISTS oru_installs)
+    math(EXPR index "${index} + 1")
+    foreach(entry IN LISTS oru_install_${index})
+        if(entry MATCHES "^file (.*)")
+            set(file "${CMAKE_MATCH_1}")
+            if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+                message(STATUS "Removing: ${file}")
+                file(REMOVE "${file}")
+                if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+                    list(APPEND kept "${file}")
+                endif()
+            endif()
+        elseif(entry MATCHES "^folder (.*)")
+            list(APPEND folders "${CMAKE_MATCH_1}")
         endif()
-    endif()
+    endforeach()
 endforeach()
 
 # A folder's parents come after it.
 list(SORT folders)
 list(REVERSE folders)
 foreach(folder IN LISTS folders)
+    if(NOT IS_DIRECTORY "${folder}")
+        continue()
+    endif()
     # The folder's own name is no pattern: with a [ in it, a folder that holds files looks empty.
     string(REGEX REPLACE "([[*?])" "[\\1]" literal "${folder}")
     file(GLOB entries LIST_DIRECTORIES true "${literal}/*")
-    if(IS_DIRECTORY "${folder}" AND NOT entries)
+    if(NOT entries)
         message(STATUS "Removing: ${folder}")
         file(REMOVE_RECURSE "${folder}")
         if(IS_DIRECTORY "${folder}")
             list(APPEND kept "${folder}")
         endif()
+    else()
+        # Kept for the files or folders of an install that it still holds; left to its user if
+        # it holds only what they put there.
+        foreach(path IN LISTS kept)
+            string(FIND "${path}" "${folder}/" at)
+            if(at EQUAL 0)
+                list(APPEND kept "${folder}")
+                break()
+            endif()
+        endforeach()
     endif()
 endforeach()
 
-if(kept)
-    list(JOIN kept ", " kept)
-    message(FATAL_ERROR
-        "Could not remove ${kept}. If the install needed sudo, so does the uninstall.")
+# What stays, under the install that put it in place.
+set(left "")
+set(index 0)
+foreach(root IN LISTS oru_installs)
+    math(EXPR index "${index} + 1")
+    set(entries "")
+    foreach(entry IN LISTS oru_install_${index})
+        string(REGEX REPLACE "^(file|folder) " "" path "${entry}")
+        if(path IN_LIST kept)
+            list(APPEND entries "${entry}")
+        endif()
+    endforeach()
+    set(oru_install_${index} "${entries}")
+    if(entries)
+        list(FILTER entries INCLUDE REGEX "^file ")
+        list(LENGTH entries files)
+        if(root STREQUAL "(earlier)")
+            list(APPEND left "an earlier install (${files} files)")
+        else()
+            list(APPEND left "the install to ${root} (${files} files)")
+        endif()
+    endif()
+endforeach()
+oru_write_record("${record}")
+
+if(left)
+    list(JOIN left ", " left)
+    message(FATAL_ERROR "Could not remove all of ${left}; the record keeps what is left. "
+        "If an install needed sudo, so does its uninstall: "
+        "sudo cmake -P ${ORU_BUILD_DIR}/uninstall.cmake")
 endif()
-file(REMOVE "${record}")
