@@ -8,6 +8,17 @@ include("${CMAKE_CURRENT_LIST_DIR}/install_record.cmake")
 
 # CMake's list of the last install's files names nothing that the record does not.
 file(REMOVE "${ORU_BUILD_DIR}/install_manifest.txt")
+
+# Run as root through `sudo cmake --build … --target uninstall`, Ninja may have rewritten its logs
+# before this runs, as root's, and the user's next build would fail on them: give them back.
+if(CMAKE_HOST_UNIX)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE user_id OUTPUT_STRIP_TRAILING_WHITESPACE)
+    foreach(log .ninja_log .ninja_deps)
+        if(user_id STREQUAL "0" AND EXISTS "${ORU_BUILD_DIR}/${log}")
+            execute_process(COMMAND chown --reference=${ORU_BUILD_DIR} ${ORU_BUILD_DIR}/${log})
+        endif()
+    endforeach()
+endif()
 set(record "${ORU_BUILD_DIR}/install_record.txt")
 if(NOT EXISTS "${record}")
     message(FATAL_ERROR "No install is recorded: ${record} does not exist.")
