@@ -1,4 +1,5 @@
-# The uninstall: cmake -P <build folder>/uninstall.cmake, which sets ORU_BUILD_DIR and includes this.
+# The uninstall: cmake -P <build folder>/uninstall.cmake, which sets ORU_BUILD_DIR and includes
+# this.
 # Removes every install from the build folder that is not uninstalled yet, as install_record.cmake
 # recorded them: the files, then the folders that the installs made, once they are empty. A folder
 # that existed before its install stays, empty or not, and so does one that holds files put there
@@ -25,6 +26,34 @@ if(NOT EXISTS "${record}")
 endif()
 oru_read_record("${record}")
 
+# Whether `path` is gone for certain, not only out of this user's sight: a folder closed to them
+# hides what it holds, and EXISTS takes a file that they may not read for none.
+function(oru_gone path out)
+    set(${out} FALSE PARENT_SCOPE)
+    if(IS_SYMLINK "${path}" OR IS_DIRECTORY "${path}" OR EXISTS "${path}")
+        return()
+    endif()
+    cmake_path(GET path PARENT_PATH parent)
+    cmake_path(GET path FILENAME name)
+    if(EXISTS "${parent}/.")
+        oru_list_folder("${parent}" entries)
+        if(NOT name IN_LIST entries)
+            set(${out} TRUE PARENT_SCOPE)
+        endif()
+    elseif(NOT IS_DIRECTORY "${parent}" AND NOT parent STREQUAL path)
+        oru_gone("${parent}" gone)
+        set(${out} ${gone} PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The names in a folder that this user may read.
+function(oru_list_folder folder out)
+    # The folder's own name is no pattern: with a [ in it, a folder that holds files looks empty.
+    string(REGEX REPLACE "([[*?])" "[\\1]" literal "${folder}")
+    file(GLOB entries LIST_DIRECTORIES true RELATIVE "${folder}" "${literal}/*")
+    set(${out} "${entries}" PARENT_SCOPE)
+endfunction()
+
 set(kept "")
 set(folders "")
 set(index 0)
@@ -33,10 +62,12 @@ foreach(root IN LISTS oru_installs)
     foreach(entry IN LISTS oru_install_${index})
         if(entry MATCHES "^file (.*)")
             set(file "${CMAKE_MATCH_1}")
-            if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+            oru_gone("${file}" gone)
+            if(NOT gone)
                 message(STATUS "Removing: ${file}")
                 file(REMOVE "${file}")
-                if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+                oru_gone("${file}" gone)
+                if(NOT gone)
                     list(APPEND kept "${file}")
                 endif()
             endif()
@@ -50,12 +81,16 @@ endforeach()
 list(SORT folders)
 list(REVERSE folders)
 foreach(folder IN LISTS folders)
-    if(NOT IS_DIRECTORY "${folder}")
+    oru_gone("${folder}" gone)
+    if(gone)
         continue()
     endif()
-    # The folder's own name is no pattern: with a [ in it, a folder that holds files looks empty.
-    string(REGEX REPLACE "([[*?])" "[\\1]" literal "${folder}")
-    file(GLOB entries LIST_DIRECTORIES true "${literal}/*")
+    if(NOT EXISTS "${folder}/.")
+        # Closed to this user, it may hold anything.
+        list(APPEND kept "${folder}")
+        continue()
+    endif()
+    oru_list_folder("${folder}" entries)
     if(NOT entries)
         message(STATUS "Removing: ${folder}")
         file(REMOVE_RECURSE "${folder}")
