@@ -1,5 +1,4 @@
-# The uninstall: cmake -P <build folder>/uninstall.cmake, which sets ORU_BUILD_DIR and includes
-# this.
+# The uninstall, run as `cmake -P <build folder>/uninstall.cmake`, which sets ORU_BUILD_DIR.
 # Removes every install from the build folder that is not uninstalled yet, as install_record.cmake
 # recorded them: the files, then the folders that the installs made, once they are empty. A folder
 # that existed before its install stays, empty or not, and so does one that holds files put there
