@@ -54,8 +54,13 @@ endif()
 
 install(CODE "oru_record_install(\"${install_record}\")")
 
-# After a `sudo cmake --install`, the uninstall too needs sudo.
-add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} -D ORU_BUILD_DIR=${PROJECT_BINARY_DIR}
-        -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
-    VERBATIM)
+# After a `sudo cmake --install`, the uninstall too needs sudo. Run with `sudo cmake -P`, it leaves
+# the build folder to its user, where a build tool run as root may leave its logs root's.
+set(uninstall_script ${PROJECT_BINARY_DIR}/uninstall.cmake)
+file(CONFIGURE OUTPUT ${uninstall_script} @ONLY CONTENT "\
+# Removes every install from this build folder that is not uninstalled yet. Run it with cmake -P,
+# with sudo if an install needed sudo.
+set(ORU_BUILD_DIR \"\${CMAKE_CURRENT_LIST_DIR}\")
+include([==[@CMAKE_CURRENT_LIST_DIR@/uninstall.cmake]==])
+")
+add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${uninstall_script} VERBATIM)
