@@ -53,6 +53,7 @@ ssize_t libusb_get_device_list(libusb_context* context, libusb_device*** list) {
     const std::scoped_lock lock(bus.mutex);
     if (!bus.unnamedCamerasNote.empty()) {
         std::fputs(std::exchange(bus.unnamedCamerasNote, {}).c_str(), stderr);
+        std::fflush(stderr);  // it may be buffered, under Wine
     }
     *list = new libusb_device*[bus.attachments.size() + 1]();
     // Newest first: a real system promises no order either.
