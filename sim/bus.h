@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "device.h"
@@ -57,6 +58,9 @@ public:
     std::vector<std::shared_ptr<Attachment>> attachments;
     size_t submittedBytes = 0;
     size_t transferLimit = kDefaultTransferLimit;
+    // What the first listing of the devices tells a program that ORU_SIM_CAMERAS plugs nothing
+    // into; empty once told, or once the program plugs or unplugs cameras of its own.
+    std::string unnamedCamerasNote;
 
     libusb_context& ContextOrDefault(libusb_context* context) {
         return context != nullptr ? *context : defaultContext;

@@ -1,4 +1,7 @@
 // libusb's calls for finding, describing and opening devices.
+#include <cstdio>
+#include <utility>
+
 #include "bus.h"
 #include "platform/usb_ids.h"
 
@@ -48,6 +51,10 @@ void libusb_exit(libusb_context* context) {
 ssize_t libusb_get_device_list(libusb_context* context, libusb_device*** list) {
     Bus& bus = Bus::Get();
     const std::scoped_lock lock(bus.mutex);
+    if (!bus.unnamedCamerasNote.empty()) {
+        std::fputs(std::exchange(bus.unnamedCamerasNote, {}).c_str(), stderr);
+        std::fflush(stderr);  // it may be buffered, under Wine
+    }
     *list = new libusb_device*[bus.attachments.size() + 1]();
     // Newest first: a real system promises no order either.
     std::transform(bus.attachments.rbegin(), bus.attachments.rend(), *list, [&](const auto& a) {

@@ -30,6 +30,23 @@ thread_local int64_t unreportedMs = 0;
     return true;
 }();
 
+// The one gate there may be, and the state of its pause.
+enum class Gate { kNone, kArmed, kHeld, kOpen };
+std::mutex gateMutex;
+std::condition_variable gateChanged;
+Gate gate = Gate::kNone;
+int64_t gatedMs = 0;
+
+void PassGate(int64_t ms) {
+    std::unique_lock lock(gateMutex);
+    if (gate != Gate::kArmed || ms != gatedMs) {
+        return;
+    }
+    gate = Gate::kHeld;
+    gateChanged.notify_all();
+    gateChanged.wait(lock, [] { return gate != Gate::kHeld; });
+}
+
 void ReallySleep(Clock::duration length, const std::stop_token& stop) {
     std::mutex mutex;
     std::unique_lock lock(mutex);
@@ -46,6 +63,29 @@ test::RealSpeed::~RealSpeed() {
     --realSpeedScopes;
 }
 
+test::PauseGate::PauseGate(int64_t ms) {
+    const std::lock_guard lock(gateMutex);
+    gate = Gate::kArmed;
+    gatedMs = ms;
+}
+
+test::PauseGate::~PauseGate() {
+    Open();
+    const std::lock_guard lock(gateMutex);
+    gate = Gate::kNone;
+}
+
+bool test::PauseGate::AwaitHeld() const {
+    std::unique_lock lock(gateMutex);
+    return gateChanged.wait_for(lock, 20s, [] { return gate == Gate::kHeld; });
+}
+
+void test::PauseGate::Open() const {
+    const std::lock_guard lock(gateMutex);
+    gate = Gate::kOpen;
+    gateChanged.notify_all();
+}
+
 uint32_t TickMs() {
     return static_cast<uint32_t>((Clock::now().time_since_epoch() + skipped) / 1ms);
 }
@@ -58,6 +98,7 @@ bool SleepMs(int64_t ms, const std::stop_token& stop) {
     if (ms <= 0 || stop.stop_requested()) {
         return !stop.stop_requested();
     }
+    PassGate(ms);
     const Clock::duration length = std::chrono::milliseconds(ms);
     const Clock::time_point start = Clock::now();
     owed += realSpeedScopes > 0 ? length : length / kSpeedUp;

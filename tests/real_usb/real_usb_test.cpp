@@ -1,5 +1,7 @@
 // Pulled cables and hung cameras, through the system's libusb and an emulated kernel, on one camera
 // of each shape of capture loop.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -115,11 +117,11 @@ protected:
     }
 };
 
-TEST_P(EachFamily, ReadsItsTemperatureRightAfterInit) {
+class CooledFamily : public EachFamily {};
+
+TEST_P(CooledFamily, ReadsItsTemperatureRightAfterInit) {
     OpenAndConfigure();
-    if (!Cooled()) {
-        GTEST_SKIP() << "no cooler";
-    }
+    ASSERT_TRUE(Cooled());
     ASSERT_EQ(ORUCloseCamera(id), ORU_RC_OK);
     ASSERT_EQ(ORUOpenCamera(id), ORU_RC_OK);
     ASSERT_EQ(ORUInitCamera(id), ORU_RC_OK);
@@ -175,6 +177,17 @@ TEST_P(EachFamily, AnsweringAgainTakesTheNextChangeWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Silent, EachFamily, testing::ValuesIn(kFamilies),
+                         [](const auto& each) { return each.param.name; });
+
+// All but the Elm family have a cooler.
+std::vector<Model> CooledFamilies() {
+    std::vector<Model> cooled;
+    std::ranges::copy_if(kFamilies, std::back_inserter(cooled),
+                         [](const Model& family) { return family.productId != pid::kElmMono; });
+    return cooled;
+}
+
+INSTANTIATE_TEST_SUITE_P(Silent, CooledFamily, testing::ValuesIn(CooledFamilies()),
                          [](const auto& each) { return each.param.name; });
 
 }  // namespace

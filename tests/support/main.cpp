@@ -24,5 +24,8 @@ class Isolation : public testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new Isolation);
+    // The tests plug in their own cameras, which also keeps the simulator from pointing at
+    // ORU_SIM_CAMERAS.
+    oru::sim::UnplugAll();
     return RUN_ALL_TESTS();
 }

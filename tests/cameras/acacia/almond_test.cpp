@@ -250,19 +250,16 @@ TEST_F(AlmondTest, ALongExposureTakesOnALengthSetAsItBegins) {
     SetRegion(64, 64);
     Set(ORU_CTL_EXPOSURE, 1'000'000);
     const std::string trace = CaptureTrace([&] {
-        const RealSpeed slow;
+        // The change comes while the exposure waits in its lead-in, however busy the machine.
+        const PauseGate leadIn(250);
         ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
-        ASSERT_TRUE(WaitUntil([&] { return (Fpga(11) & 0x01) != 0; }));
+        ASSERT_TRUE(leadIn.AwaitHeld());
         Set(ORU_CTL_EXPOSURE, 1'200'000);
-        // On a busy machine the change may come after the lead-in, which is another case.
-        if ((Fpga(25) & 0x01) != 0) {
-            GTEST_SKIP();
-        }
+        leadIn.Open();
         EXPECT_EQ(ExposureResult(), ORU_SNAP_DONE);
     });
-    if (!IsSkipped()) {
-        EXPECT_THAT(trace, HasSubstr("F25=81 +800 F25=80 "));
-    }
+    EXPECT_THAT(trace, HasSubstr("F11=01 +250 "));
+    EXPECT_THAT(trace, HasSubstr("F25=81 +800 F25=80 "));
 }
 
 TEST_F(AlmondTest, OnlyAlmondLowersAnAutomaticBandwidth) {

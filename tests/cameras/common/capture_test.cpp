@@ -232,11 +232,9 @@ TEST_F(CaptureTest, StoppingATriggeredCaptureSendsTheSensorsOwnSequence) {
     }
 }
 
+#ifndef _WIN32  // on Windows the log goes to the debugger
 // The lines of the start, the frames and the end of a trigger thread, in their order.
 TEST_F(CaptureTest, ATriggerThreadLogsItsStepsInOrder) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the log goes to the debugger";
-#endif
     const auto threadLines = [](const std::string& log) {
         std::string lines;
         std::istringstream stream(log);
@@ -286,12 +284,11 @@ TEST_F(CaptureTest, ATriggerThreadLogsItsStepsInOrder) {
         Close();
     }
 }
+#endif
 
+#ifndef _WIN32  // on Windows the log goes to the debugger
 // Every capture thread, free-running on USB 3 or on USB 2, empties the ring once it has begun.
 TEST_F(CaptureTest, AWorkingThreadEmptiesTheRingOnceItHasBegun) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the log goes to the debugger";
-#endif
     for (const uint16_t productId : {pid::kPineMono, pid::kElmMono}) {
         SCOPED_TRACE(productId);
         OpenSmall(productId);
@@ -308,6 +305,7 @@ TEST_F(CaptureTest, AWorkingThreadEmptiesTheRingOnceItHasBegun) {
         Close();
     }
 }
+#endif
 
 TEST_F(CaptureTest, ThreeEarlyDropsLowerAnAutomaticBandwidth) {
     for (const auto& [isAuto, bandwidth] : {std::pair{true, 96}, {false, 100}}) {

@@ -50,11 +50,9 @@ TEST_F(TransferTimeTest, IsTheFrameOverTheRateOfTheLink) {
     EXPECT_EQ(TransferTimeUs({.productId = pid::kRowanColorApex}, 1848, 756, 49), 7680);
 }
 
+#ifndef _WIN32  // on Windows the log goes to the debugger
 // 2 x 1288 x 744 bytes at 138.95064 frames per second, in single precision: 266.30502 MB/s.
 TEST_F(TransferTimeTest, LogsTheSizeInMegabytesOfAMillionBytes) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the log goes to the debugger";
-#endif
     const std::unique_ptr<CCameraBase> model =
         Open({.productId = pid::kCherryMonoApex, .usb3 = false}, {1288, 744, 1, FMT_16BIT});
     g_bDebugPrint = true;
@@ -65,6 +63,7 @@ TEST_F(TransferTimeTest, LogsTheSizeInMegabytesOfAMillionBytes) {
     model->CloseCamera();
     EXPECT_THAT(log, testing::HasSubstr(" size:266.31 value:68 pkg:173 \n"));
 }
+#endif
 
 }  // namespace
 }  // namespace oru::test

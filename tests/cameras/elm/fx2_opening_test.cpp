@@ -84,11 +84,9 @@ TEST_F(Fx2OpeningTest, NothingIsWrittenWithoutImagesOrAVersionOrWithAnotherModel
     EXPECT_FALSE(WasTouched(camera));
 }
 
+#ifndef _WIN32  // on Windows the log goes to the debugger
 // It tells whoever built the library which file to look at.
 TEST_F(Fx2OpeningTest, AFailedUpdateNamesTheImage) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the log goes to the debugger";
-#endif
     const auto updateLine = [](CCameraBase&& model) {
         g_bDebugPrint = true;
         testing::internal::CaptureStderr();
@@ -114,6 +112,7 @@ TEST_F(Fx2OpeningTest, AFailedUpdateNamesTheImage) {
               "[CCameraElmMono::OpenCamera]: FW update failed: "
               "elm_mono.bin did not verify in the EEPROM");
 }
+#endif
 
 TEST_F(Fx2OpeningTest, RebrandedCamerasCountAndGiveTheirOwnNames) {
     for (const uint16_t productId :

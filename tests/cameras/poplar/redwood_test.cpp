@@ -22,11 +22,9 @@ TEST_F(Redwood, StartsUpInOrder) {
     EXPECT_THAT(trace, HasSubstr("F0=30 S01EE=05 S0000=05 "));
 }
 
+#ifndef _WIN32  // on Windows the log goes to the debugger
 // The cameras whose FPGA drives the cooler take their lower drive limit when they start up.
 TEST_F(Redwood, FpgaCooledCamerasLimitTheirCoolerWhenStarted) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the log goes to the debugger";
-#endif
     for (const uint16_t productId :
          {pid::kRedwoodColorApex, pid::kMagnoliaColorApex, pid::kChestnutMonoApex}) {
         Plug(productId);
@@ -42,6 +40,7 @@ TEST_F(Redwood, FpgaCooledCamerasLimitTheirCoolerWhenStarted) {
         camera.Unplug();
     }
 }
+#endif
 
 TEST_F(Redwood, ProgramsTheWindowInOrder) {
     Open(pid::kRedwoodColorApex);

@@ -1,12 +1,15 @@
 #include "cooling/camera_cool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "api/model_factory.h"
 #include "fast_clock.h"
 #include "support/camera_test.h"
 #include "unit/core/bare_camera.h"
@@ -252,9 +255,7 @@ class CooledModel : public CameraTest, public testing::WithParamInterface<uint16
 TEST_P(CooledModel, ReadsItsTemperatureRightAfterInit) {
     Plug(GetParam());
     Connect();
-    if (Property().bCooled == 0) {
-        GTEST_SKIP() << "no cooler";
-    }
+    ASSERT_NE(Property().bCooled, 0);
     int32_t first = 0;
     {
         // The thread's first pauses last their full length, as on a real machine.
@@ -267,17 +268,20 @@ TEST_P(CooledModel, ReadsItsTemperatureRightAfterInit) {
     EXPECT_EQ(first, Get(ORU_CTL_TEMPERATURE));
 }
 
-std::vector<uint16_t> EveryModel() {
-    std::vector<int32_t> ids(ORUGetProductIDs(nullptr));
-    ORUGetProductIDs(ids.data());
-    return {ids.begin(), ids.end()};
+// Those whose class has a cooler, which is what makes them cooled.
+std::vector<uint16_t> CooledModels() {
+    std::vector<uint16_t> cooled;
+    std::ranges::copy_if(g_iSupportedPID, std::back_inserter(cooled),
+                         [](uint16_t productId) { return CreateCameraByPID(productId)->bCooler; });
+    return cooled;
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, CooledModel, testing::ValuesIn(EveryModel()), [](const auto& each) {
-    char name[8];
-    std::snprintf(name, sizeof name, "%04X", each.param);
-    return std::string(name);
-});
+INSTANTIATE_TEST_SUITE_P(Each, CooledModel, testing::ValuesIn(CooledModels()),
+                         [](const auto& each) {
+                             char name[8];
+                             std::snprintf(name, sizeof name, "%04X", each.param);
+                             return std::string(name);
+                         });
 
 }  // namespace
 }  // namespace oru::test
