@@ -161,13 +161,13 @@ bool CCameraFX3::FPGADDRTest() {
     constexpr int kTestTimeMs = 20;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         uint8_t status = 0;
-        const bool read = ReadFPGAReg(fpga::kStatus, &status);
+        const bool answered = ReadFPGAReg(fpga::kStatus, &status);
         if (status & fpga::kBufferReady.mask) {
             return true;
         }
         WriteFPGAReg(fpga::kBufferControl, fpga::kRestartBufferTest.mask);
         // A camera that is sent nothing more cannot pass a later try.
-        if (!read && RefusesRequests()) {
+        if (!answered && RefusesRequests()) {
             break;
         }
         SleepMs(kTestTimeMs);
