@@ -95,7 +95,7 @@ ORUResult ORUOpenCamera(int32_t id) {
 }
 
 ORUResult ORUInitCamera(int32_t id) {
-    return GuardedCall(id, LockGroup::kInit, {}, [&](CCameraBase& camera) {
+    return GuardedChange(id, LockGroup::kInit, [&](CCameraBase& camera) {
         if (!camera.Initialise()) {
             return ORU_RC_FAILED;
         }

@@ -82,6 +82,13 @@ bool CCameraFX3::MaySend() {
     return !inChange || !std::exchange(bChangeTried, true);
 }
 
+bool CCameraFX3::RefusesRequests() {
+    const auto bus = LockBus();
+    // What MaySend refuses for the camera's silence, without using up a change's try.
+    return bOpened && usbDevice.Unresponsive() &&
+           (iSilenceScopes > 0 || (iChangeScopes > 0 && bChangeTried));
+}
+
 bool CCameraFX3::MayReset() {
     const auto bus = LockBus();
     return bOpened && (iSilenceScopes == 0 || !usbDevice.MissedLastRequest());

@@ -70,6 +70,10 @@ public:
     private:
         CCameraFX3& transport;
     };
+    // Whether a request would now fail at once, without going out, because the camera is known to
+    // have stopped answering. A loop that tries again gives up then, and a pause that would only
+    // let the camera settle after such requests is not slept.
+    bool RefusesRequests();
     // Whether the camera has stopped answering its requests, or left the last one unanswered.
     bool IsUnresponsive();
     bool MissedLastRequest();
@@ -158,7 +162,7 @@ public:
 private:
     std::recursive_mutex csUSB;  // the last in the lock order
     UsbDevice usbDevice;
-    // Whether a request may go out now, and a pipe or port reset.
+    // Whether a request may go out now, and a pipe or port reset. MaySend uses up a change's try.
     bool MaySend();
     bool MayReset();
     bool MayResetPipe();

@@ -161,11 +161,15 @@ bool CCameraFX3::FPGADDRTest() {
     constexpr int kTestTimeMs = 20;
     for (int attempt = 0; attempt < kTries; ++attempt) {
         uint8_t status = 0;
-        ReadFPGAReg(fpga::kStatus, &status);
+        const bool answered = ReadFPGAReg(fpga::kStatus, &status);
         if (status & fpga::kBufferReady.mask) {
             return true;
         }
         WriteFPGAReg(fpga::kBufferControl, fpga::kRestartBufferTest.mask);
+        // A camera that is sent nothing more cannot pass a later try.
+        if (!answered && RefusesRequests()) {
+            break;
+        }
         SleepMs(kTestTimeMs);
     }
     DebugLog("CCameraFX3::FPGADDRTest", "DDR ERROR!");

@@ -11,7 +11,10 @@ bool RunTable(CCameraFX3& camera, RegisterWrite write, std::span<const RegTableR
     bool written = true;
     for (const RegTableRow& row : table) {
         if (row.usAddr == REG_SLEEP) {
-            SleepMs(row.usValue);
+            // It lets the sensor take the rows before it, which a silent camera did not get.
+            if (!camera.RefusesRequests()) {
+                SleepMs(row.usValue);
+            }
         } else {
             written = (camera.*write)(row.usAddr, row.usValue);
         }

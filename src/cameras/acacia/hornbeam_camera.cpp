@@ -45,8 +45,9 @@ HornbeamCamera::HornbeamCamera(const ModelInfo& info)
 bool HornbeamCamera::InitSensorAndFpga() {
     constexpr int kAttempts = 5;
 
+    // A camera that is sent nothing more cannot come up on a later try.
     for (int attempt = 1; !PowerUpSensor(); ++attempt) {
-        if (attempt == kAttempts) {
+        if (attempt == kAttempts || RefusesRequests()) {
             Log("InitCamera", "DDR ERROR!");
             return false;
         }

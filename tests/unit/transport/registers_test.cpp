@@ -116,6 +116,26 @@ TEST_F(TransportTest, BufferTestTriesFiveTimes) {
               "F24=80 +20 F24=80 +20 F24=80 +20 F24=80 +20 F24=80 +20 ");
 }
 
+// A stalled read is an answer, and the test goes on. A camera that is sent nothing more is spared
+// the other tries and their pauses; its table's pause is not slept either.
+TEST_F(TransportTest, BufferTestAndTablePausesEndWhereTheCameraIsSentNothingMore) {
+    const auto fiveTries = "F24=80 +20 F24=80 +20 F24=80 +20 F24=80 +20 F24=80 +20 ";
+    camera.FailRequests({.code = request::kReadFpga});
+    EXPECT_EQ(Trace([&] { EXPECT_FALSE(fx3.FPGADDRTest()); }), fiveTries);
+
+    camera.ClearFaults();
+    camera.FailRequests({.timesOut = true});
+    const CCameraFX3::OneTryIfSilent change(fx3);
+    EXPECT_EQ(Trace([&] { EXPECT_FALSE(fx3.FPGADDRTest()); }), "F24=80 ");
+    EXPECT_EQ(camera.Count().unansweredRequests, 2);
+    EXPECT_EQ(fx3.FPGAShadow(fpga::kBufferControl), fpga::kRestartBufferTest.mask);
+    EXPECT_EQ(Trace([&] {
+                  fx3.WriteSensorTable8({{0x3000, 1}, {REG_SLEEP, 20}, {0x3002, 0}});
+              }),
+              "");
+    EXPECT_EQ(camera.Count().unansweredRequests, 2);
+}
+
 TEST_F(TransportTest, ClosedDeviceFailsWithoutTouchingTheBus) {
     ASSERT_TRUE(fx3.LongExpOn());
     fx3.CloseDevice();
