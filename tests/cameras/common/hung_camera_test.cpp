@@ -50,6 +50,9 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
         VideoFrame();
     } else {
         Set(ORU_CTL_EXPOSURE, GetParam().capture == Capture::kExposure ? 60'000'000 : 100'000);
+        // A frame that came in before the camera fell silent would be a good one. The simulator
+        // times its frames by its own period, not by the exposure, so it holds them back.
+        camera.Inject(sim::Fault::kMissing, sim::kAlways);
         ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
         ASSERT_TRUE(WaitUntil([&] { return camera.Count().queuedTransfers > 0; }));
     }
