@@ -62,7 +62,14 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
     }
     // A cooler's thread goes on asking for the temperature, whatever the capture does.
     const bool cooled = Property().bCooled != 0;
-    camera.SetAnswering(false);
+    if (GetParam().capture == Capture::kVideo) {
+        camera.SetAnswering(false);
+    } else {
+        // Wherever the exposure's thread is by now. Had the camera fallen silent while the thread
+        // reset the pipe, between two answered requests, the system's wait for that reset would
+        // come on top of the time-outs, whatever the library did.
+        camera.HangAtNextRequest();
+    }
     const int missedBefore = camera.Count().unansweredRequests;
 
     const auto start = Clock::now();
@@ -80,7 +87,9 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
     const auto closed = Clock::now();
     const int missedByTheClose = camera.Count().unansweredRequests - missedBefore - missedByTheStop;
 
-    // What a busy machine cannot change: the close waits for no request of its own.
+    // What a busy machine cannot change: the stop found the camera silent, and the close waits for
+    // no request of its own.
+    EXPECT_GE(missedByTheStop, 1);
     EXPECT_LE(missedByTheClose, cooled ? kCoolerMisses : 0);
     if (!cooled) {
         EXPECT_LE(missedByTheStop, kMissesThatTell);
