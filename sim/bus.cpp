@@ -120,6 +120,9 @@ int Bus::Submit(Attachment& attachment, libusb_transfer* transfer) {
 Bus::Answer Bus::AnswerControl(Attachment& attachment, uint8_t type, Request request,
                                std::span<uint8_t> data) {
     Device& device = *attachment.device;
+    if (std::exchange(device.hangsAtNextRequest, false)) {
+        device.answering = false;
+    }
     if (!device.answering) {
         return Answer::kNone;
     }

@@ -34,6 +34,7 @@ public:
     int corruptWrites = 0;
     std::chrono::milliseconds cancelDelay{0};
     bool answering = true;
+    bool hangsAtNextRequest = false;
 
 private:
     bool ShouldFail(Request& request);

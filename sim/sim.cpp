@@ -96,7 +96,13 @@ void Camera::SetAccessible(bool accessible) const {
 void Camera::SetAnswering(bool answering) const {
     const auto lock = Lock();
     device->answering = answering;
+    device->hangsAtNextRequest = false;
     Bus::Get().changed.notify_all();
+}
+
+void Camera::HangAtNextRequest() const {
+    const auto lock = Lock();
+    device->hangsAtNextRequest = true;
 }
 
 uint8_t Camera::Fpga(uint8_t reg) const {
@@ -235,6 +241,7 @@ void Camera::ClearFaults() const {
     device->corruptWrites = 0;
     device->cancelDelay = {};
     device->answering = true;
+    device->hangsAtNextRequest = false;
     Bus::Get().changed.notify_all();
 }
 

@@ -141,6 +141,10 @@ public:
     // A hung camera answers no request and sends no data. Its requests time out as the host asked,
     // and its transfers can still be cancelled.
     void SetAnswering(bool answering) const;
+    // Answers, and sends data, until a request comes from the host, which finds it hung. So the
+    // camera falls silent where the host next asks it something, not in the midst of a step that
+    // the host cannot know to be its last.
+    void HangAtNextRequest() const;
 
     uint8_t Fpga(uint8_t reg) const;
     uint8_t Sensor(uint16_t address) const;

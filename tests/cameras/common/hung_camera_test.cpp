@@ -24,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kTimeout = 500ms;
 constexpr auto kSlack = 500ms;
 constexpr int kMissesThatTell = 2;
+constexpr int kCoolerMisses = 1;
+// A close also writes the settings file through to the disk, which a busy disk can make slow. The
+// count of requests that time out shows whether it waited for the camera.
+constexpr auto kCloseSlack = 1000ms;
 // An exposure left alone first waits about a second for its frame, in real time.
 constexpr auto kFrameWait = 1000ms;
 
@@ -50,12 +54,22 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
         VideoFrame();
     } else {
         Set(ORU_CTL_EXPOSURE, GetParam().capture == Capture::kExposure ? 60'000'000 : 100'000);
+        // A frame that came in before the camera fell silent would be a good one. The simulator
+        // times its frames by its own period, not by the exposure, so it holds them back.
+        camera.Inject(sim::Fault::kMissing, sim::kAlways);
         ASSERT_EQ(ORUStartExposure(id), ORU_RC_OK);
         ASSERT_TRUE(WaitUntil([&] { return camera.Count().queuedTransfers > 0; }));
     }
     // A cooler's thread goes on asking for the temperature, whatever the capture does.
     const bool cooled = Property().bCooled != 0;
-    camera.SetAnswering(false);
+    if (GetParam().capture == Capture::kVideo) {
+        camera.SetAnswering(false);
+    } else {
+        // Wherever the exposure's thread is by now. Had the camera fallen silent while the thread
+        // reset the pipe, between two answered requests, the system's wait for that reset would
+        // come on top of the time-outs, whatever the library did.
+        camera.HangAtNextRequest();
+    }
     const int missedBefore = camera.Count().unansweredRequests;
 
     const auto start = Clock::now();
@@ -68,16 +82,22 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
         EXPECT_EQ(ExposureResult(), ORU_SNAP_ERROR);
     }
     const auto stopped = Clock::now();
+    const int missedByTheStop = camera.Count().unansweredRequests - missedBefore;
     EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK);
     const auto closed = Clock::now();
+    const int missedByTheClose = camera.Count().unansweredRequests - missedBefore - missedByTheStop;
 
+    // What a busy machine cannot change: the stop found the camera silent, and the close waits for
+    // no request of its own.
+    EXPECT_GE(missedByTheStop, 1);
+    EXPECT_LE(missedByTheClose, cooled ? kCoolerMisses : 0);
+    if (!cooled) {
+        EXPECT_LE(missedByTheStop, kMissesThatTell);
+    }
     const auto coolerTimeout = cooled ? kTimeout : 0ms;
     const auto frameWait = GetParam().capture == Capture::kExposureLeftAlone ? kFrameWait : 0ms;
     EXPECT_LT(stopped - start, frameWait + kMissesThatTell * kTimeout + coolerTimeout + kSlack);
-    EXPECT_LT(closed - stopped, coolerTimeout + kSlack);
-    if (!cooled) {
-        EXPECT_LE(camera.Count().unansweredRequests - missedBefore, kMissesThatTell);
-    }
+    EXPECT_LT(closed - stopped, coolerTimeout + kCloseSlack);
     EXPECT_EQ(camera.Count().openHandles, 0);
     EXPECT_EQ(sim::SubmittedBytes(), 0U);
 }
@@ -175,9 +195,11 @@ TEST_P(HungCameraChange, GivesUpAfterOneTimeOutAndTheCloseStaysQuick) {
     expectQuick("a trigger output",
                 [&] { ORUSetTriggerOutputIOConf(id, ORU_TRIGOUT_PIN0, 1, 10, 20); });
 
+    const int missedBefore = camera.Count().unansweredRequests;
     const auto start = Clock::now();
     EXPECT_EQ(ORUCloseCamera(id), ORU_RC_OK);
-    EXPECT_LT(Clock::now() - start, (cooled ? kTimeout : 0ms) + kSlack);
+    EXPECT_LT(Clock::now() - start, (cooled ? kTimeout : 0ms) + kCloseSlack);
+    EXPECT_LE(camera.Count().unansweredRequests - missedBefore, cooled ? kCoolerMisses : 0);
     EXPECT_EQ(camera.Count().openHandles, 0);
 }
 
