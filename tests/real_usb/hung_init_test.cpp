@@ -72,10 +72,11 @@ TEST_P(HungInit, ReturnsAfterTwoTimeOuts) {
     EXPECT_EQ(result, GetParam().result);
     EXPECT_LT(took, kInitLimit) << "the initialisation took " << took.count() << " ms";
     RecordProperty("initMs", static_cast<int>(took.count()));
-    // The cooler's thread, started by the initialisation, may be in the middle of one more.
-    if (property.bCooled == 0) {
-        EXPECT_EQ(device.Count().unansweredRequests, kMissesThatTell);
-    }
+    // However slow the machine, the initialisation waits out two time-outs. The cooler's thread,
+    // which it starts, may have waited out one more since it returned.
+    const int unanswered = device.Count().unansweredRequests;
+    EXPECT_GE(unanswered, kMissesThatTell);
+    EXPECT_LE(unanswered, kMissesThatTell + (property.bCooled != 0 ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFamily, HungInit, testing::ValuesIn(kCases),

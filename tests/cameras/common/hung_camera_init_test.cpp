@@ -42,10 +42,11 @@ TEST_P(HungCameraInit, GivesUpAfterTwoTimeOuts) {
 
     EXPECT_LT(took, kInitLimit) << took.count() << " ms";
     EXPECT_LT(withPauses, kInitLimit) << withPauses.count() << " ms with the pauses in full";
-    // The cooler's thread, started by the initialisation, may be in the middle of one more.
-    if (!cooled) {
-        EXPECT_EQ(camera.Count().unansweredRequests, kMissesThatTell);
-    }
+    // However slow the machine, the initialisation waits out two time-outs. The cooler's thread,
+    // which it starts, may have waited out one more since it returned.
+    const int unanswered = camera.Count().unansweredRequests;
+    EXPECT_GE(unanswered, kMissesThatTell);
+    EXPECT_LE(unanswered, kMissesThatTell + (cooled ? 1 : 0));
     // The object holds the full sensor in 8 bits, as after any initialisation that succeeds.
     if (GetParam().result == ORU_RC_OK) {
         int32_t width = 0;

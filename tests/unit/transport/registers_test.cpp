@@ -136,6 +136,49 @@ TEST_F(TransportTest, BufferTestAndTablePausesEndWhereTheCameraIsSentNothingMore
     EXPECT_EQ(camera.Count().unansweredRequests, 2);
 }
 
+// RefusesRequests says beforehand what the next request will meet, in each scope and nesting, and
+// asking does not use up a change's try.
+TEST_F(TransportTest, RefusesRequestsForetellsWhetherTheNextRequestGoesOut) {
+    const auto goesOut = [&] {
+        const size_t before = camera.RequestCount();
+        fx3.WriteFPGAReg(fpga::kBufferControl, 0);
+        return camera.RequestCount() > before;
+    };
+    const auto foretold = [&](bool refused) {
+        EXPECT_EQ(fx3.RefusesRequests(), refused);
+        EXPECT_EQ(fx3.RefusesRequests(), refused);
+        EXPECT_EQ(goesOut(), !refused);
+    };
+    {
+        const CCameraFX3::OneTryIfSilent change(fx3);
+        foretold(false);
+        foretold(false);  // after the try, to a camera that answers
+    }
+    camera.FailRequests({.timesOut = true});
+    foretold(false);
+    foretold(false);
+    ASSERT_TRUE(fx3.IsUnresponsive());
+    foretold(false);  // outside any scope every request still waits for its time-out
+    {
+        const CCameraFX3::NoWaitForSilence stopping(fx3);
+        foretold(true);
+    }
+    {
+        const CCameraFX3::OneTryIfSilent change(fx3);
+        {
+            const CCameraFX3::NoWaitForSilence stopping(fx3);
+            foretold(true);
+        }
+        foretold(false);  // the try, which the stop inside the change left unused
+        foretold(true);
+        const CCameraFX3::OneTryIfSilent inner(fx3);
+        foretold(true);
+    }
+    fx3.CloseDevice();
+    EXPECT_FALSE(fx3.RefusesRequests());  // a closed device is not known to be silent
+    EXPECT_FALSE(goesOut());
+}
+
 TEST_F(TransportTest, ClosedDeviceFailsWithoutTouchingTheBus) {
     ASSERT_TRUE(fx3.LongExpOn());
     fx3.CloseDevice();
