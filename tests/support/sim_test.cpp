@@ -1,6 +1,7 @@
 #include "support/sim_test.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -68,6 +69,12 @@ std::string SimTest::CaptureTrace(const std::function<void()>& action, Reads rea
     requests.erase(requests.begin(), requests.begin() + static_cast<ptrdiff_t>(first));
     std::erase_if(requests, [&](const auto& r) { return !captureThreads.contains(r.thread); });
     return FormatTrace(requests, reads);
+}
+
+std::string ProductIdName(uint16_t productId) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%04X", productId);
+    return name;
 }
 
 }  // namespace oru::test

@@ -49,4 +49,7 @@ private:
     std::vector<sim::Camera> plugged;
 };
 
+// A parameterised test's name for a model: its product ID in hex, as 1015.
+std::string ProductIdName(uint16_t productId);
+
 }  // namespace oru::test

@@ -1,7 +1,6 @@
 // A program that recovers a hung camera closes, opens and initialises it again. On a camera that
 // still answers nothing, the initialisation must give up as promptly as any other change.
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "platform/clock.h"
@@ -71,11 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{pid::kAcaciaMonoFrost, ORU_RC_OK}, Case{pid::kHornbeamMono, ORU_RC_FAILED},
                     Case{pid::kElmMono, ORU_RC_OK}, Case{pid::kElmMonoPico, ORU_RC_OK},
                     Case{pid::kBalsaColor, ORU_RC_OK}),
-    [](const auto& each) {
-        char name[8];
-        std::snprintf(name, sizeof name, "%04X", each.param.productId);
-        return std::string(name);
-    });
+    [](const auto& each) { return ProductIdName(each.param.productId); });
 
 // One that missed two requests and answers again is initialised as if it had missed none, with
 // the same requests and pauses. Each has a frame buffer to test or pauses in its tables.
@@ -94,11 +89,7 @@ TEST_P(InitAfterMisses, SendsWhatACameraThatNeverMissedGets) {
 
 INSTANTIATE_TEST_SUITE_P(Each, InitAfterMisses,
                          testing::Values(pid::kHollyMonoApex, pid::kHornbeamMono, pid::kElmMono),
-                         [](const auto& each) {
-                             char name[8];
-                             std::snprintf(name, sizeof name, "%04X", each.param);
-                             return std::string(name);
-                         });
+                         [](const auto& each) { return ProductIdName(each.param); });
 
 }  // namespace
 }  // namespace oru::test

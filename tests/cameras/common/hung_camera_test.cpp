@@ -2,7 +2,6 @@
 // then waits out its time-out, so stopping and closing must not go on sending them.
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -210,11 +209,7 @@ INSTANTIATE_TEST_SUITE_P(EachFamily, HungCameraChange,
                                          pid::kHemlockMonoFrost, pid::kPoplarMonoApex,
                                          pid::kAcaciaMonoFrost, pid::kHornbeamMono, pid::kElmMono,
                                          pid::kElmMonoPico, pid::kBalsaColor),
-                         [](const auto& each) {
-                             char name[8];
-                             std::snprintf(name, sizeof name, "%04X", each.param);
-                             return std::string(name);
-                         });
+                         [](const auto& each) { return ProductIdName(each.param); });
 
 // The first request of a change goes out, whatever came before, and one that is answered shows
 // that the camera is back.
@@ -270,9 +265,8 @@ std::vector<Case> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, HungCamera, testing::ValuesIn(Cases()), [](const auto& each) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%04X", each.param.productId);
-    return kCaptureNames[static_cast<int>(each.param.capture)] + std::string(name);
+    return kCaptureNames[static_cast<int>(each.param.capture)] +
+           ProductIdName(each.param.productId);
 });
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -277,11 +276,7 @@ std::vector<uint16_t> CooledModels() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, CooledModel, testing::ValuesIn(CooledModels()),
-                         [](const auto& each) {
-                             char name[8];
-                             std::snprintf(name, sizeof name, "%04X", each.param);
-                             return std::string(name);
-                         });
+                         [](const auto& each) { return ProductIdName(each.param); });
 
 }  // namespace
 }  // namespace oru::test
