@@ -204,20 +204,29 @@ private:
     std::mutex ring;                     // fetching video would take the frame of a single exposure
 };
 
+// A job ends once it has had its rounds; fetching video, once the camera has given its frames. On
+// a busy machine a restart of the video can take longer than the other jobs leave it running, so
+// the frames may come only when the jobs that restart it have ended.
 class Worker {
 public:
     Worker(Application& application, void (Application::*job)(int))
         : thread([this, &application, job](const std::stop_token& stop) {
-              for (; !stop.stop_requested(); ++rounds) {
+              const auto enough = [&] {
+                  return job == &Application::FetchVideo ? application.frames >= kRounds
+                                                         : rounds >= kRounds;
+              };
+              for (; !stop.stop_requested() && !enough(); ++rounds) {
                   (application.*job)(rounds);
                   std::this_thread::sleep_for(2ms);
               }
+              finished = true;
           }) {}
 
-    bool HasDoneEnough() const { return rounds >= kRounds; }
+    bool HasDoneEnough() const { return finished; }
 
 private:
     std::atomic<int> rounds = 0;
+    std::atomic<bool> finished = false;
     std::jthread thread;
 };
 
@@ -248,11 +257,9 @@ TEST_F(StressTest, TwoCamerasStreamWhileManyThreadsUseThem) {
             workers.emplace_back(application, job);
         }
     }
-    const auto done = [&] {
-        return std::ranges::all_of(workers, &Worker::HasDoneEnough) &&
-               std::ranges::all_of(applications, [](auto& a) { return a.frames >= kRounds; });
-    };
-    EXPECT_TRUE(WaitUntil(done, 120s));
+    // Under Wine the jobs take a minute or more: the bound is for a test that would never end.
+    const auto done = [&] { return std::ranges::all_of(workers, &Worker::HasDoneEnough); };
+    EXPECT_TRUE(WaitUntil(done, 300s));
 }
 
 }  // namespace
