@@ -38,25 +38,9 @@ constexpr InitCase kCases[] = {
 };
 // clang-format on
 
-class HungInit : public testing::TestWithParam<InitCase> {
+class HungInit : public testing::TestWithParam<InitCase>, protected OneEmulatedCamera {
 protected:
-    HungInit()
-        : device({.productId = GetParam().productId,
-                  .usb3 = GetParam().usb3,
-                  .framePeriod = 10ms,
-                  .scene = sim::Scene::Pattern()}) {
-        setenv("XDG_CONFIG_HOME", device.ScratchFolder().c_str(), 1);
-    }
-
-    ~HungInit() override {
-        if (id >= 0) {
-            ORUCloseCamera(id);
-        }
-        EXPECT_TRUE(WaitUntil([&] { return device.IsIdle(); }, 2s));
-    }
-
-    EmulatedCamera device;
-    int32_t id = -1;
+    HungInit() : OneEmulatedCamera(GetParam().productId, GetParam().usb3) {}
 };
 
 TEST_P(HungInit, ReturnsAfterTwoTimeOuts) {

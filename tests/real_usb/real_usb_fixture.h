@@ -75,23 +75,32 @@ inline std::chrono::milliseconds Timed(const std::function<void()>& action) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
-class RealUsb : public testing::TestWithParam<Model> {
+// One emulated camera that draws the pattern, with settings of its own. The test sets `id` once it
+// opens the camera; teardown closes it, and waits until the emulation has nothing in flight.
+class OneEmulatedCamera {
 protected:
-    RealUsb()
-        : model(GetParam()),
-          device({.productId = model.productId,
-                  .usb3 = model.usb3,
+    OneEmulatedCamera(uint16_t productId, bool usb3)
+        : device({.productId = productId,
+                  .usb3 = usb3,
                   .framePeriod = 10ms,
                   .scene = sim::Scene::Pattern()}) {
         setenv("XDG_CONFIG_HOME", device.ScratchFolder().c_str(), 1);
     }
 
-    ~RealUsb() override {
+    ~OneEmulatedCamera() {
         if (id >= 0) {
             ORUCloseCamera(id);
         }
         EXPECT_TRUE(WaitUntil([&] { return device.IsIdle(); }, 2s));
     }
+
+    EmulatedCamera device;
+    int32_t id = -1;
+};
+
+class RealUsb : public testing::TestWithParam<Model>, protected OneEmulatedCamera {
+protected:
+    RealUsb() : OneEmulatedCamera(GetParam().productId, GetParam().usb3), model(GetParam()) {}
 
     // Lists the camera, and opens it on the ID it had before, if any.
     void OpenAndConfigure() {
@@ -184,8 +193,6 @@ protected:
     }
 
     const Model model;
-    EmulatedCamera device;
-    int32_t id = -1;
 };
 
 }  // namespace oru::test
