@@ -30,14 +30,18 @@ thread_local int64_t unreportedMs = 0;
     return true;
 }();
 
-// The one gate there may be, and the state of its pause.
+// The one gate there may be, and the state of its pause. It changes under the mutex; every pause
+// of every thread looks at it first without taking the mutex.
 enum class Gate { kNone, kArmed, kHeld, kOpen };
 std::mutex gateMutex;
 std::condition_variable gateChanged;
-Gate gate = Gate::kNone;
+std::atomic<Gate> gate = Gate::kNone;
 int64_t gatedMs = 0;
 
 void PassGate(int64_t ms) {
+    if (gate != Gate::kArmed) {
+        return;
+    }
     std::unique_lock lock(gateMutex);
     if (gate != Gate::kArmed || ms != gatedMs) {
         return;
