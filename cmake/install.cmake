@@ -8,9 +8,10 @@ set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/oru)
 set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 set(udev_dir lib/udev/rules.d)
 
-# Every folder that a rule below installs into: the uninstall removes those that the install made.
-set(install_folders
-    ${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_INCLUDEDIR}/oru ${package_dir} ${pc_dir})
+# Every folder that a rule below installs into: the uninstall removes those that the install made,
+# and those that hold the library alone whoever made them.
+set(own_folders ${CMAKE_INSTALL_INCLUDEDIR}/oru ${package_dir})
+set(install_folders ${CMAKE_INSTALL_LIBDIR} ${own_folders} ${pc_dir})
 if(WIN32)
     list(APPEND install_folders ${CMAKE_INSTALL_BINDIR})
 else()
@@ -18,7 +19,7 @@ else()
 endif()
 set(install_record ${PROJECT_BINARY_DIR}/install_record.txt)
 install(CODE "include(${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
-oru_note_missing_folders(\"${install_record}\" \"${install_folders}\")")
+oru_note_missing_folders(\"${install_record}\" \"${install_folders}\" \"${own_folders}\")")
 
 install(TARGETS oru EXPORT oru)
 install(DIRECTORY include/oru TYPE INCLUDE)

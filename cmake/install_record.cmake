@@ -7,11 +7,14 @@
 #
 # The record has a line "install ROOT" for each install, the prefix with DESTDIR before it, and
 # after it a line "file PATH" or "folder PATH" for each of its files and folders, with DESTDIR in
-# the path. Each path appears once, under the install that put it in place last. An older record
-# has no "install" lines and holds one install.
+# the path. A "folder" is one that the install made, or one that holds the library alone (its
+# headers' folder and its CMake package), which the uninstall removes once empty whoever made it.
+# Each path appears once, under the install that put it in place last. An older record has no
+# "install" lines and holds one install.
 #
-# After a `sudo cmake --install`, the record and the manifest are root's. The build folder is still
-# its user's, who may remove them though not write them: so each writer removes the file first.
+# An install or uninstall run as root gives the record and the manifest to the build folder's
+# owner. Those that an older one left root's its user may remove though not write: so each writer
+# removes the file first.
 
 # The install script runs without the project's policies.
 cmake_policy(VERSION 3.25)
@@ -48,6 +51,29 @@ function(oru_read_record record)
     endforeach()
 endfunction()
 
+# Sets `out` to whether this runs as root.
+function(oru_runs_as_root out)
+    set(user_id "")
+    if(CMAKE_HOST_UNIX)
+        execute_process(COMMAND id -u OUTPUT_VARIABLE user_id OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+    if(user_id STREQUAL "0")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Run as root, gives `path` in the build folder to the build folder's owner, so that a `sudo` install
+# or uninstall leaves nothing there that its user may not write.
+function(oru_give_to_build_owner path)
+    oru_runs_as_root(as_root)
+    if(as_root AND EXISTS "${path}")
+        cmake_path(GET path PARENT_PATH build)
+        execute_process(COMMAND chown --reference=${build} ${path})
+    endif()
+endfunction()
+
 # Writes the installs given as the variables that oru_read_record sets, leaving out those with no
 # entries, or removes the record when none has any.
 function(oru_write_record record)
@@ -70,6 +96,7 @@ function(oru_write_record record)
         file(WRITE "${record}" "${text}")
         # The uninstall as oneself reads root's record too, whatever root's umask.
         file(CHMOD "${record}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+        oru_give_to_build_owner("${record}")
     endif()
 endfunction()
 
@@ -98,16 +125,38 @@ function(oru_install_root out)
     set(${out} "${root}" PARENT_SCOPE)
 endfunction()
 
-# Before the first file. `folders` are where the rules install to, relative to the prefix or
-# absolute. Notes which of them and of their parents do not exist yet, and removes CMake's manifest,
-# which it writes after the last file.
+# The path where this install puts `folder`, which is relative to the prefix or absolute.
+function(oru_install_path folder out)
+    cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
+    set(folder "$ENV{DESTDIR}${folder}")
+    cmake_path(ABSOLUTE_PATH folder NORMALIZE)
+    set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# Before the first file. `folders` are where the rules install to, and the optional third argument
+# those of them that hold the library alone; both relative to the prefix or absolute. Notes for
+# the record which of them and of their parents do not exist yet, and the library's own folders
+# whether they exist or not. Removes CMake's manifest, which it writes after the last file.
 function(oru_note_missing_folders record folders)
     cmake_path(GET record PARENT_PATH build)
     if(CMAKE_INSTALL_COMPONENT)
         file(REMOVE "${build}/install_manifest_${CMAKE_INSTALL_COMPONENT}.txt")
         return()
     endif()
-    file(REMOVE "${build}/install_manifest.txt")
+    set(manifest "${build}/install_manifest.txt")
+    file(REMOVE "${manifest}")
+    # Run as root, CMake would write its manifest as root's, but it keeps the owner of a file that
+    # is there: so the file is made for it, and given to the build folder's owner.
+    oru_runs_as_root(as_root)
+    if(as_root)
+        file(WRITE "${manifest}" "")
+        oru_give_to_build_owner("${manifest}")
+    endif()
+    set(own "")
+    foreach(folder IN LISTS ARGV2)
+        oru_install_path("${folder}" folder)
+        list(APPEND own "${folder}")
+    endforeach()
     # Installed again on top, the folders of an earlier install are still an install's own.
     oru_read_record("${record}")
     set(earlier "")
@@ -121,10 +170,9 @@ function(oru_note_missing_folders record folders)
     endforeach()
     set(missing "")
     foreach(folder IN LISTS folders)
-        cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
-        set(folder "$ENV{DESTDIR}${folder}")
-        cmake_path(ABSOLUTE_PATH folder NORMALIZE)
-        while(NOT IS_DIRECTORY "${folder}" OR "${folder}" IN_LIST earlier)
+        oru_install_path("${folder}" folder)
+        while(NOT IS_DIRECTORY "${folder}" OR "${folder}" IN_LIST earlier
+              OR "${folder}" IN_LIST own)
             list(APPEND missing "${folder}")
             cmake_path(GET folder PARENT_PATH parent)
             if(parent STREQUAL folder)
@@ -134,7 +182,7 @@ function(oru_note_missing_folders record folders)
         endwhile()
     endforeach()
     list(REMOVE_DUPLICATES missing)
-    set(oru_missing_folders "${missing}" PARENT_SCOPE)
+    set(oru_recorded_folders "${missing}" PARENT_SCOPE)
 endfunction()
 
 # After the last file: adds this install to the record. Installed again to the same root, it joins
@@ -149,7 +197,7 @@ function(oru_record_install record)
         cmake_path(NORMAL_PATH file)
         list(APPEND new "file ${file}")
     endforeach()
-    foreach(folder IN LISTS oru_missing_folders)
+    foreach(folder IN LISTS oru_recorded_folders)
         if(IS_DIRECTORY "${folder}")
             list(APPEND new "folder ${folder}")
         endif()

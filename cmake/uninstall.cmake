@@ -1,8 +1,9 @@
 # The uninstall, run as `cmake -P <build folder>/uninstall.cmake`, which sets ORU_BUILD_DIR.
 # Removes every install from the build folder that is not uninstalled yet, as install_record.cmake
-# recorded them: the files, then the folders that the installs made, once they are empty. A folder
-# that existed before its install stays, empty or not, and so does one that holds files put there
-# since. What this user may not remove stays in the record for an uninstall with sudo.
+# recorded them: the files, then the folders that the installs made and those that hold the
+# library alone, once they are empty. Any other folder that existed before its install stays, empty
+# or not, and so does one that holds files put there since. What this user may not remove stays in
+# the record for an uninstall with sudo, and is named as left.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/install_record.cmake")
 
@@ -11,17 +12,25 @@ file(REMOVE "${ORU_BUILD_DIR}/install_manifest.txt")
 
 # Run as root through `sudo cmake --build … --target uninstall`, Ninja may have rewritten its logs
 # before this runs, as root's, and the user's next build would fail on them: give them back.
-if(CMAKE_HOST_UNIX)
-    execute_process(COMMAND id -u OUTPUT_VARIABLE user_id OUTPUT_STRIP_TRAILING_WHITESPACE)
-    foreach(log .ninja_log .ninja_deps)
-        if(user_id STREQUAL "0" AND EXISTS "${ORU_BUILD_DIR}/${log}")
-            execute_process(COMMAND chown --reference=${ORU_BUILD_DIR} ${ORU_BUILD_DIR}/${log})
-        endif()
-    endforeach()
-endif()
+foreach(log .ninja_log .ninja_deps)
+    oru_give_to_build_owner("${ORU_BUILD_DIR}/${log}")
+endforeach()
+# The record goes with the build folder, while what it names stays installed. The same install
+# from a new build folder records it all again.
 set(record "${ORU_BUILD_DIR}/install_record.txt")
 if(NOT EXISTS "${record}")
-    message(FATAL_ERROR "No install is recorded: ${record} does not exist.")
+    set(build "${ORU_BUILD_DIR}")
+    message(FATAL_ERROR "No install is recorded: ${record} does not exist, so nothing was "
+        "removed. If the build folder was removed or made anew since an install, that install is "
+        "still in place. To remove it, build, install again to the same place, with the same "
+        "--prefix or DESTDIR as before, and uninstall. After an install that needed sudo:\n"
+        "  cmake --build ${build}\n"
+        "  sudo cmake --install ${build}\n"
+        "  sudo cmake -P ${build}/uninstall.cmake\n"
+        "After one that did not:\n"
+        "  cmake --build ${build}\n"
+        "  cmake --install ${build}\n"
+        "  cmake -P ${build}/uninstall.cmake\n")
 endif()
 oru_read_record("${record}")
 
@@ -63,10 +72,11 @@ foreach(root IN LISTS oru_installs)
             set(file "${CMAKE_MATCH_1}")
             oru_gone("${file}" gone)
             if(NOT gone)
-                message(STATUS "Removing: ${file}")
                 file(REMOVE "${file}")
                 oru_gone("${file}" gone)
-                if(NOT gone)
+                if(gone)
+                    message(STATUS "Removed: ${file}")
+                else()
                     list(APPEND kept "${file}")
                 endif()
             endif()
@@ -91,10 +101,11 @@ foreach(folder IN LISTS folders)
     endif()
     oru_list_folder("${folder}" entries)
     if(NOT entries)
-        message(STATUS "Removing: ${folder}")
         file(REMOVE_RECURSE "${folder}")
         if(IS_DIRECTORY "${folder}")
             list(APPEND kept "${folder}")
+        else()
+            message(STATUS "Removed: ${folder}")
         endif()
     else()
         # Kept for the files or folders of an install that it still holds; left to its user if
@@ -129,6 +140,9 @@ endforeach()
 oru_write_record("${record}")
 
 if(left)
+    foreach(path IN LISTS kept)
+        message(STATUS "Left in place: ${path}")
+    endforeach()
     list(JOIN left ", " left)
     message(FATAL_ERROR "Could not remove all of ${left}; the record keeps what is left. "
         "If an install needed sudo, so does its uninstall: "
