@@ -46,12 +46,13 @@ Bus::Bus() {
     for (const uint16_t productId : list.productIds) {
         Plug({.productId = productId, .scene = Scene::Stars()});
     }
+    listingNote = list.unlistedNote;
     // An unknown entry has been told about already.
     if (list.productIds.empty() && list.error.empty()) {
-        unnamedCamerasNote = std::string("ORU_SIM_CAMERAS ") +
-                             (cameras == nullptr ? "is not set" : "names no camera") +
-                             ", so the simulator plugs in no camera. It takes the names of "
-                             "docs/models.md, as ORU_SIM_CAMERAS=ORUPineMono,ORUElmColor.\n";
+        listingNote = std::string("ORU_SIM_CAMERAS ") +
+                      (cameras == nullptr ? "is not set" : "names no camera") +
+                      ", so the simulator plugs in no camera. It takes the names of "
+                      "docs/models.md, as ORU_SIM_CAMERAS=ORUPineMono,ORUElmColor.\n";
     }
 }
 

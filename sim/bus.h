@@ -58,9 +58,10 @@ public:
     std::vector<std::shared_ptr<Attachment>> attachments;
     size_t submittedBytes = 0;
     size_t transferLimit = kDefaultTransferLimit;
-    // What the first listing of the devices tells a program that ORU_SIM_CAMERAS plugs nothing
-    // into; empty once told, or once the program plugs or unplugs cameras of its own.
-    std::string unnamedCamerasNote;
+    // What the first listing of the devices tells a program of the cameras of ORU_SIM_CAMERAS:
+    // that it names none, or that the library does not list some of them. Empty once told, or
+    // once the program plugs or unplugs cameras of its own.
+    std::string listingNote;
 
     libusb_context& ContextOrDefault(libusb_context* context) {
         return context != nullptr ? *context : defaultContext;

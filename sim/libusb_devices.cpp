@@ -51,8 +51,8 @@ void libusb_exit(libusb_context* context) {
 ssize_t libusb_get_device_list(libusb_context* context, libusb_device*** list) {
     Bus& bus = Bus::Get();
     const std::scoped_lock lock(bus.mutex);
-    if (!bus.unnamedCamerasNote.empty()) {
-        std::fputs(std::exchange(bus.unnamedCamerasNote, {}).c_str(), stderr);
+    if (!bus.listingNote.empty()) {
+        std::fputs(std::exchange(bus.listingNote, {}).c_str(), stderr);
         std::fflush(stderr);  // it may be buffered, under Wine
     }
     *list = new libusb_device*[bus.attachments.size() + 1]();

@@ -118,9 +118,17 @@ constexpr ModelName kModelNames[] = {
 // clang-format on
 #undef MODEL
 
-// Balsas and Beeches sold under other names. The library opens them, though it lists none.
-constexpr uint16_t kRebrandedIds[] = {pid::kBalsaColorA, pid::kBalsaColorB, pid::kBeechColorA,
-                                      pid::kBeechColorB, pid::kBeechMonoA,  pid::kBeechMonoB};
+// Balsas and Beeches sold under other names, and the models they are. The library opens them,
+// though it lists none.
+struct Rebranding {
+    uint16_t productId;
+    uint16_t modelId;
+};
+constexpr Rebranding kRebrandings[] = {
+    {pid::kBalsaColorA, pid::kBalsaColor}, {pid::kBalsaColorB, pid::kBalsaColor},
+    {pid::kBeechColorA, pid::kBeechColor}, {pid::kBeechColorB, pid::kBeechColor},
+    {pid::kBeechMonoA, pid::kBeechMono},   {pid::kBeechMonoB, pid::kBeechMono},
+};
 
 constexpr size_t kLineLength = 100;
 
@@ -158,10 +166,21 @@ bool ReadProductId(std::string_view entry, uint16_t& productId) {
     return !entry.empty() && entry.size() <= 4 && error == std::errc{} && stop == end;
 }
 
-bool IsKnownProductId(uint16_t productId) {
-    return std::ranges::find(kModelNames, productId, &ModelName::productId) !=
-               std::end(kModelNames) ||
-           std::ranges::find(kRebrandedIds, productId) != std::end(kRebrandedIds);
+const ModelName* ModelOf(uint16_t productId) {
+    const auto model = std::ranges::find(kModelNames, productId, &ModelName::productId);
+    return model != std::end(kModelNames) ? &*model : nullptr;
+}
+
+const Rebranding* RebrandingOf(uint16_t productId) {
+    const auto rebranding = std::ranges::find(kRebrandings, productId, &Rebranding::productId);
+    return rebranding != std::end(kRebrandings) ? &*rebranding : nullptr;
+}
+
+std::string UnlistedEntry(std::string_view entry, const Rebranding& rebranding) {
+    return "ORU_SIM_CAMERAS: \"" + std::string(entry) + "\" is an " +
+           std::string(ModelOf(rebranding.modelId)->typedName()) +
+           " sold under another name. The library opens such a camera, but lists no camera under "
+           "its product ID.\n";
 }
 
 // The edits, of one character each and in any case, that turn one text into the other.
@@ -179,10 +198,35 @@ size_t EditDistance(std::string_view from, std::string_view to) {
     return row.back();
 }
 
+// The text without the maker's name and the spaces after it, where it starts with them.
+std::string_view WithoutMaker(std::string_view text, std::string_view maker) {
+    if (text.size() > maker.size() && SameName(text.substr(0, maker.size()), maker) &&
+        std::isspace(static_cast<unsigned char>(text[maker.size()])) != 0) {
+        return Trimmed(text.substr(maker.size()));
+    }
+    return text;
+}
+
+// The fewest edits from the entry to any of the model's names. A maker's name in front, on either
+// side, is weighed with and without it, so that a short name with the maker's in front is as near
+// to the short name as without.
+size_t Distance(std::string_view entry, const ModelName& model) {
+    const std::string_view maker = model.displayName.substr(0, model.displayName.find(' '));
+    size_t nearest = SIZE_MAX;
+    for (const std::string_view name :
+         {model.name, model.displayName, model.typedName(), model.shortName}) {
+        for (const std::string_view from : {entry, WithoutMaker(entry, maker)}) {
+            for (const std::string_view to : {name, WithoutMaker(name, maker)}) {
+                nearest = std::min(nearest, EditDistance(from, to));
+            }
+        }
+    }
+    return nearest;
+}
+
 std::string_view NearestName(std::string_view entry) {
-    const auto nearest = std::ranges::min_element(kModelNames, {}, [&](const ModelName& model) {
-        return EditDistance(entry, model.typedName());
-    });
+    const auto nearest = std::ranges::min_element(
+        kModelNames, {}, [&](const ModelName& model) { return Distance(entry, model); });
     return nearest->typedName();
 }
 
@@ -198,7 +242,7 @@ std::string UnknownEntry(std::string_view entry) {
     std::string line = "   ";
     for (const ModelName& model : kModelNames) {
         const bool last = &model == std::end(kModelNames) - 1;
-        const std::string name = " " + std::string(model.typedName()) + (last ? "" : ",");
+        const std::string name = std::string(" ").append(model.typedName()).append(last ? "" : ",");
         if (line.size() + name.size() > kLineLength) {
             message += line + '\n';
             line = "   ";
@@ -226,12 +270,19 @@ CameraList ReadCameraList(std::string_view text) {
         const auto named = std::ranges::find_if(
             kModelNames, [&](const ModelName& model) { return HasName(model, entry); });
         uint16_t productId = 0;
+        const bool isProductId = ReadProductId(entry, productId);
         if (named != std::end(kModelNames)) {
             list.productIds.push_back(named->productId);
-        } else if (ReadProductId(entry, productId) && IsKnownProductId(productId)) {
+        } else if (isProductId && ModelOf(productId) != nullptr) {
+            list.productIds.push_back(productId);
+        } else if (const Rebranding* rebranding = isProductId ? RebrandingOf(productId) : nullptr) {
+            // Told once for each ID.
+            if (std::ranges::find(list.productIds, productId) == list.productIds.end()) {
+                list.unlistedNote += UnlistedEntry(entry, *rebranding);
+            }
             list.productIds.push_back(productId);
         } else {
-            return {.productIds = {}, .error = UnknownEntry(entry)};
+            return {.productIds = {}, .error = UnknownEntry(entry), .unlistedNote = {}};
         }
     }
     return list;

@@ -33,11 +33,15 @@ ORU_SIM_API std::span<const ModelName> ModelNames();
 struct CameraList {
     std::vector<uint16_t> productIds;
     std::string error;  // empty when every entry was understood; then it names no camera
+    // A line for each entry that plugs in a camera the library opens but does not list: a Balsa or
+    // a Beech under a product ID of its rebrandings. Empty when there is none.
+    std::string unlistedNote;
 };
 
 // Reads a list such as "ORUPineMono,KYR ORUPineMono-Frost,ORUPineMono-F,1013": any of a model's
 // names, in any case, or product IDs in hex, with commas between. An entry that is none of these
-// makes the whole list void, with an error that names the nearest model and lists the typed names.
+// makes the whole list void, with an error that names the model whose names it is nearest to, by
+// its typed name, and lists the typed names.
 ORU_SIM_API CameraList ReadCameraList(std::string_view text);
 
 }  // namespace oru::sim

@@ -41,13 +41,13 @@ std::vector<uint8_t> PackHotPixels(const std::vector<uint32_t>& pixels) {
 
 Camera Plug(const Options& options) {
     const auto lock = Lock();
-    Bus::Get().unnamedCamerasNote.clear();
+    Bus::Get().listingNote.clear();
     return Camera(Bus::Get().Plug(options));
 }
 
 void UnplugAll() {
     const auto lock = Lock();
-    Bus::Get().unnamedCamerasNote.clear();
+    Bus::Get().listingNote.clear();
     for (const auto& attachment : std::vector(Bus::Get().attachments)) {
         Bus::Get().Detach(attachment->device);
     }

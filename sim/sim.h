@@ -192,8 +192,9 @@ private:
 
 // The environment variable ORU_SIM_CAMERAS (model names or product IDs in hex, with commas between;
 // see model_names.h) plugs cameras that look at stars before anything else happens. Where it names
-// none, the first listing of the devices says so on standard error, unless the program has called
-// one of these two before: then it chooses its cameras itself.
+// none, or a camera that the library does not list, the first listing of the devices says so on
+// standard error, unless the program has called one of these two before: then it chooses its
+// cameras itself.
 ORU_SIM_API Camera Plug(const Options& options);
 ORU_SIM_API void UnplugAll();
 

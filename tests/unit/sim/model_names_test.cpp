@@ -7,6 +7,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -89,20 +90,45 @@ TEST(ModelNamesTest, ListTakesNamesAndProductIdsInHex) {
                             pid::kPineMono, pid::kBalsaColorA, pid::kElmColorBrisk,
                             pid::kPineMonoFrost, pid::kJuniperMonoApex));
     EXPECT_THAT(sim::ReadCameraList("").productIds, IsEmpty());
+    EXPECT_THAT(sim::ReadCameraList("ORUBalsaColor,ORUBeechMono,1013").unlistedNote, IsEmpty());
 }
 
-// The library opens these under the rebranded product IDs too.
-TEST(ModelNamesTest, ListTakesTheProductIdsOfRebrandedCameras) {
-    for (const auto& rebrandings : {CCameraBalsaColor::kEdition.controller.rebrandings,
-                                    CCameraBeechColor::kEdition.controller.rebrandings,
-                                    CCameraBeechMono::kEdition.controller.rebrandings}) {
+// The library opens these under the rebranded product IDs too, and lists none: the note says so
+// once for each ID, naming the entry and the model.
+TEST(ModelNamesTest, ListTakesTheProductIdsOfRebrandedCamerasAndNotesThatNoneIsListed) {
+    const sim::CameraList list = sim::ReadCameraList("ORUPineMono,5101, 0x5104,5101,5106");
+    EXPECT_THAT(list.error, IsEmpty());
+    EXPECT_THAT(list.productIds, ElementsAre(pid::kPineMono, pid::kBalsaColorA, pid::kBeechColorB,
+                                             pid::kBalsaColorA, pid::kBeechMonoB));
+    const std::string noneListed =
+        " sold under another name. The library opens such a camera, but lists no camera under its "
+        "product ID.\n";
+    EXPECT_EQ(list.unlistedNote, "ORU_SIM_CAMERAS: \"5101\" is an ORUBalsaColor" + noneListed +
+                                     "ORU_SIM_CAMERAS: \"0x5104\" is an ORUBeechColor" +
+                                     noneListed + "ORU_SIM_CAMERAS: \"5106\" is an ORUBeechMono" +
+                                     noneListed);
+    // An unknown entry voids the list, and its note with it.
+    EXPECT_THAT(sim::ReadCameraList("5101,5107").unlistedNote, IsEmpty());
+
+    // Every rebranding of the library, and the model the note names for it.
+    const struct {
+        std::span<const Rebranding> rebrandings;
+        std::string model;
+    } models[] = {
+        {CCameraBalsaColor::kEdition.controller.rebrandings, "ORUBalsaColor"},
+        {CCameraBeechColor::kEdition.controller.rebrandings, "ORUBeechColor"},
+        {CCameraBeechMono::kEdition.controller.rebrandings, "ORUBeechMono"},
+    };
+    for (const auto& [rebrandings, model] : models) {
         ASSERT_THAT(rebrandings, Not(IsEmpty()));
         for (const Rebranding& rebranding : rebrandings) {
             std::ostringstream hex;
             hex << std::hex << rebranding.productId;
-            EXPECT_THAT(sim::ReadCameraList(hex.str()).productIds,
-                        ElementsAre(rebranding.productId))
+            const sim::CameraList one = sim::ReadCameraList(hex.str());
+            EXPECT_THAT(one.productIds, ElementsAre(rebranding.productId))
                 << rebranding.pszDisplayName;
+            EXPECT_EQ(one.unlistedNote,
+                      "ORU_SIM_CAMERAS: \"" + hex.str() + "\" is an " + model + noneListed);
         }
     }
 }
@@ -117,6 +143,12 @@ TEST(ModelNamesTest, UnknownEntryPlugsNothingNamesTheNearestAndListsTheTypedName
         {"orupinemonno", "ORUPineMono"},               // one too many, in another case
         {"ORUHollyMono-Frist", "ORUHollyMono-Frost"},  // one replaced
         {"KYR ORUElmMono Pic", "ORUElmMono Pico"},
+        // The nearest of all its names, and the maker's name in front of any
+        {"ORUPineMon", "ORUPineMono"},
+        {"kyr orupinemono-f", "ORUPineMono-Frost"},  // the short name, with the maker's
+        {"KYR ORUHollyColor-F", "ORUHollyColor-Frost"},
+        {"ORUBirchColr", "ORUBirchColor-Frost"},  // the plain Birch's short name, a letter short
+        {"kyr  orujunipermono apx", "ORUJuniperMono Apex"},
         {"ffff", nullptr},  // no model's product ID
         {"10130", nullptr},
         {"0x", nullptr},
