@@ -18,19 +18,32 @@ endforeach()
 # The record goes with the build folder, while what it names stays installed. The same install
 # from a new build folder records it all again.
 set(record "${ORU_BUILD_DIR}/install_record.txt")
+# The build folder and this script as a shell reads them, for the commands that the messages give.
+function(oru_shell_word text out)
+    if(text MATCHES "[^A-Za-z0-9_./+:=@%-]")
+        string(REPLACE "'" "'\\''" text "${text}")
+        set(text "'${text}'")
+    endif()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+oru_shell_word("${ORU_BUILD_DIR}" build)
+oru_shell_word("${ORU_BUILD_DIR}/uninstall.cmake" script)
 if(NOT EXISTS "${record}")
-    set(build "${ORU_BUILD_DIR}")
     message(FATAL_ERROR "No install is recorded: ${record} does not exist, so nothing was "
         "removed. If the build folder was removed or made anew since an install, that install is "
-        "still in place. To remove it, build, install again to the same place, with the same "
-        "--prefix or DESTDIR as before, and uninstall. After an install that needed sudo:\n"
+        "still in place. To remove it, build, install again to the same place, and uninstall. "
+        "After an install that needed sudo:\n"
         "  cmake --build ${build}\n"
         "  sudo cmake --install ${build}\n"
-        "  sudo cmake -P ${build}/uninstall.cmake\n"
+        "  sudo cmake -P ${script}\n"
         "After one that did not:\n"
         "  cmake --build ${build}\n"
         "  cmake --install ${build}\n"
-        "  cmake -P ${build}/uninstall.cmake\n")
+        "  cmake -P ${script}\n"
+        "The install again takes the same --prefix or DESTDIR as before, as in:\n"
+        "  sudo cmake --install ${build} --prefix DIR\n"
+        "  sudo env DESTDIR=DIR cmake --install ${build}\n"
+        "and the same without sudo where the first install did not need it.\n")
 endif()
 oru_read_record("${record}")
 
@@ -146,5 +159,5 @@ if(left)
     list(JOIN left ", " left)
     message(FATAL_ERROR "Could not remove all of ${left}; the record keeps what is left. "
         "If an install needed sudo, so does its uninstall: "
-        "sudo cmake -P ${ORU_BUILD_DIR}/uninstall.cmake")
+        "sudo cmake -P ${script}")
 endif()
