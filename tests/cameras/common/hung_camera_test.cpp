@@ -19,9 +19,11 @@ using Clock = std::chrono::steady_clock;
 
 // The first two requests that time out tell that the camera has stopped answering. A cooler's
 // thread may be in the middle of one more, which the stop or the close then waits for. The unit
-// tests' clock shortens every pause of the library, so the slack is for a busy machine.
+// tests' clock shortens every pause of the library, so the slack is for a busy machine, where a
+// stop has been seen to take 660 ms beyond its time-outs; the counts of the requests that timed
+// out tell whether it waited on more of them than it had to.
 constexpr auto kTimeout = 500ms;
-constexpr auto kSlack = 500ms;
+constexpr auto kSlack = 1000ms;
 constexpr int kMissesThatTell = 2;
 constexpr int kCoolerMisses = 1;
 // A close also writes the settings file through to the disk, which a busy disk can make slow. The
@@ -90,9 +92,7 @@ TEST_P(HungCamera, IsStoppedAndClosedWithoutWaitingOnEachRequest) {
     // no request of its own.
     EXPECT_GE(missedByTheStop, 1);
     EXPECT_LE(missedByTheClose, cooled ? kCoolerMisses : 0);
-    if (!cooled) {
-        EXPECT_LE(missedByTheStop, kMissesThatTell);
-    }
+    EXPECT_LE(missedByTheStop, kMissesThatTell + (cooled ? kCoolerMisses : 0));
     const auto coolerTimeout = cooled ? kTimeout : 0ms;
     const auto frameWait = GetParam().capture == Capture::kExposureLeftAlone ? kFrameWait : 0ms;
     EXPECT_LT(stopped - start, frameWait + kMissesThatTell * kTimeout + coolerTimeout + kSlack);
