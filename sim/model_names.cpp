@@ -1,6 +1,7 @@
 #include "model_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <iterator>
@@ -151,9 +152,14 @@ bool SameName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, {}, Lower, Lower);
 }
 
+// Every name that the list takes for the model.
+std::array<std::string_view, 4> NamesOf(const ModelName& model) {
+    return {model.name, model.displayName, model.typedName(), model.shortName};
+}
+
 bool HasName(const ModelName& model, std::string_view entry) {
-    return SameName(model.name, entry) || SameName(model.displayName, entry) ||
-           SameName(model.typedName(), entry) || SameName(model.shortName, entry);
+    return std::ranges::any_of(NamesOf(model),
+                               [&](std::string_view name) { return SameName(name, entry); });
 }
 
 // One to four hexadecimal digits, after an optional 0x.
@@ -213,8 +219,7 @@ std::string_view WithoutMaker(std::string_view text, std::string_view maker) {
 size_t Distance(std::string_view entry, const ModelName& model) {
     const std::string_view maker = model.displayName.substr(0, model.displayName.find(' '));
     size_t nearest = SIZE_MAX;
-    for (const std::string_view name :
-         {model.name, model.displayName, model.typedName(), model.shortName}) {
+    for (const std::string_view name : NamesOf(model)) {
         for (const std::string_view from : {entry, WithoutMaker(entry, maker)}) {
             for (const std::string_view to : {name, WithoutMaker(name, maker)}) {
                 nearest = std::min(nearest, EditDistance(from, to));
