@@ -51,24 +51,19 @@ function(oru_read_record record)
     endforeach()
 endfunction()
 
-# Sets `out` to whether this runs as root.
-function(oru_runs_as_root out)
-    set(user_id "")
-    if(CMAKE_HOST_UNIX)
-        execute_process(COMMAND id -u OUTPUT_VARIABLE user_id OUTPUT_STRIP_TRAILING_WHITESPACE)
+# Whether this runs as root, asked once for the install or the uninstall.
+set(oru_as_root FALSE)
+if(CMAKE_HOST_UNIX)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE oru_user_id OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(oru_user_id STREQUAL "0")
+        set(oru_as_root TRUE)
     endif()
-    if(user_id STREQUAL "0")
-        set(${out} TRUE PARENT_SCOPE)
-    else()
-        set(${out} FALSE PARENT_SCOPE)
-    endif()
-endfunction()
+endif()
 
 # Run as root, gives `path` in the build folder to the build folder's owner, so that a `sudo` install
 # or uninstall leaves nothing there that its user may not write.
 function(oru_give_to_build_owner path)
-    oru_runs_as_root(as_root)
-    if(as_root AND EXISTS "${path}")
+    if(oru_as_root AND EXISTS "${path}")
         cmake_path(GET path PARENT_PATH build)
         execute_process(COMMAND chown --reference=${build} ${path})
     endif()
@@ -147,8 +142,7 @@ function(oru_note_missing_folders record folders)
     file(REMOVE "${manifest}")
     # Run as root, CMake would write its manifest as root's, but it keeps the owner of a file that
     # is there: so the file is made for it, and given to the build folder's owner.
-    oru_runs_as_root(as_root)
-    if(as_root)
+    if(oru_as_root)
         file(WRITE "${manifest}" "")
         oru_give_to_build_owner("${manifest}")
     endif()

@@ -15,9 +15,6 @@ file(REMOVE "${ORU_BUILD_DIR}/install_manifest.txt")
 foreach(log .ninja_log .ninja_deps)
     oru_give_to_build_owner("${ORU_BUILD_DIR}/${log}")
 endforeach()
-# The record goes with the build folder, while what it names stays installed. The same install
-# from a new build folder records it all again.
-set(record "${ORU_BUILD_DIR}/install_record.txt")
 # The build folder and this script as a shell reads them, for the commands that the messages give.
 function(oru_shell_word text out)
     if(text MATCHES "[^A-Za-z0-9_./+:=@%-]")
@@ -28,6 +25,10 @@ function(oru_shell_word text out)
 endfunction()
 oru_shell_word("${ORU_BUILD_DIR}" build)
 oru_shell_word("${ORU_BUILD_DIR}/uninstall.cmake" script)
+
+# The record goes with the build folder, while what it names stays installed. The same install
+# from a new build folder records it all again.
+set(record "${ORU_BUILD_DIR}/install_record.txt")
 if(NOT EXISTS "${record}")
     message(FATAL_ERROR "No install is recorded: ${record} does not exist, so nothing was "
         "removed. If the build folder was removed or made anew since an install, that install is "
